@@ -1,0 +1,1 @@
+//! Checks serializer and deserializer calls against expected token sequences.

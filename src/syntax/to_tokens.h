@@ -1,0 +1,35 @@
+// The printing protocol: anything that can be written into generated code
+// provides `write_tokens(const T&, TokenStream&)` (found by argument-dependent
+// lookup) or a member `void write_tokens(TokenStream&) const`.
+#pragma once
+
+#include "syntax/token.h"
+
+namespace syntax {
+
+template <class T>
+concept MemberWritesTokens = requires(const T& t, TokenStream& out) { t.write_tokens(out); };
+
+template <MemberWritesTokens T>
+void write_tokens(const T& t, TokenStream& out) {
+  t.write_tokens(out);
+}
+
+inline void write_tokens(const TokenStream& t, TokenStream& out) { out.extend(t); }
+inline void write_tokens(const TokenTree& t, TokenStream& out) { out.push(t); }
+inline void write_tokens(const Ident& t, TokenStream& out) { out.push(t); }
+inline void write_tokens(const Punct& t, TokenStream& out) { out.push(t); }
+inline void write_tokens(const Literal& t, TokenStream& out) { out.push(t); }
+inline void write_tokens(const Group& t, TokenStream& out) { out.push(t); }
+
+template <class T>
+concept WritesTokens = requires(const T& t, TokenStream& out) { write_tokens(t, out); };
+
+template <WritesTokens T>
+TokenStream to_token_stream(const T& t) {
+  TokenStream out;
+  write_tokens(t, out);
+  return out;
+}
+
+}  // namespace syntax
