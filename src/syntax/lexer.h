@@ -4,6 +4,7 @@
 // span; the lexer never crashes and never recurses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,6 +46,16 @@ class FileSpanSource final : public SpanSource {
   uint32_t base_;
 };
 
+// Groups nest at most this deep; deeper text is an error rather than a tree
+// that later recursive walks could not handle.
+inline constexpr size_t kMaxDelimiterDepth = 256;
+
+// Lexes with the compiler's rules: lifetimes as a joint `'` and an
+// identifier, multi-character operators as single-character puncts (joint
+// when another punct follows at once), doc comments as `#[doc = "..."]`, raw
+// identifiers with their raw flag, `$crate` as one identifier. A name directly
+// followed by `#`, `"` or `'` lexes as the name and the next token, as in the
+// 2015 and 2018 editions. The first error ends lexing.
 Result<TokenStream> lex(std::string_view text, SpanSource& spans);
 
 // Lexes with every token at `span`.

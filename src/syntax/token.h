@@ -70,22 +70,23 @@ class TokenStream {
  public:
   TokenStream() = default;
 
-  bool empty() const { return trees_.empty(); }
-  size_t size() const { return trees_.size(); }
-  const TokenTree& operator[](size_t i) const { return trees_[i]; }
-  TokenTree& operator[](size_t i) { return trees_[i]; }
-  auto begin() const { return trees_.begin(); }
-  auto end() const { return trees_.end(); }
-  auto begin() { return trees_.begin(); }
-  auto end() { return trees_.end(); }
-  const TokenTree& back() const { return trees_.back(); }
-  TokenTree& back() { return trees_.back(); }
+  // The members are defined below TokenTree, which must be complete first.
+  bool empty() const;
+  size_t size() const;
+  const TokenTree& operator[](size_t i) const;
+  TokenTree& operator[](size_t i);
+  std::vector<TokenTree>::const_iterator begin() const;
+  std::vector<TokenTree>::const_iterator end() const;
+  std::vector<TokenTree>::iterator begin();
+  std::vector<TokenTree>::iterator end();
+  const TokenTree& back() const;
+  TokenTree& back();
 
   void push(TokenTree tree);
   void extend(const TokenStream& other);
   void extend(TokenStream&& other);
-  void reserve(size_t n) { trees_.reserve(n); }
-  void clear() { trees_.clear(); }
+  void reserve(size_t n);
+  void clear();
 
   std::vector<TokenTree>& trees() { return trees_; }
   const std::vector<TokenTree>& trees() const { return trees_; }
@@ -155,6 +156,19 @@ class TokenTree {
  private:
   std::variant<Group, Ident, Punct, Literal> value_;
 };
+
+inline bool TokenStream::empty() const { return trees_.empty(); }
+inline size_t TokenStream::size() const { return trees_.size(); }
+inline const TokenTree& TokenStream::operator[](size_t i) const { return trees_[i]; }
+inline TokenTree& TokenStream::operator[](size_t i) { return trees_[i]; }
+inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
+inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
+inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.begin(); }
+inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
+inline const TokenTree& TokenStream::back() const { return trees_.back(); }
+inline TokenTree& TokenStream::back() { return trees_.back(); }
+inline void TokenStream::reserve(size_t n) { trees_.reserve(n); }
+inline void TokenStream::clear() { trees_.clear(); }
 
 // Renders tokens as text with one space between tokens and joint punctuation
 // written together (`a :: b`, `'a`, `=>`). Used by tests and kavro-expand.

@@ -1,0 +1,219 @@
+//! The one call into the C++ engine, and ownership of what it answers: the
+//! engine allocates the result, and `EngineBuffer` frees it through the
+//! engine on every path, unwinding included.
+
+/// Which derive the engine runs; the numbers are shared with
+/// src/bridge/abi.h.
+#[derive(Clone, Copy, Debug)]
+#[repr(u32)]
+#[cfg_attr(not(feature = "testing"), allow(dead_code))]
+pub enum DeriveId {
+    Serialize = 0,
+    Deserialize = 1,
+    Echo = 2,
+    ErrorAtMarker = 3,
+    Throw = 4,
+    UncheckedCtxt = 5,
+}
+
+#[repr(C)]
+struct EngineOutput {
+    data: *mut u8,
+    len: usize,
+}
+
+const OK: u32 = 0;
+const PANIC: u32 = 1;
+const PANIC_NO_MESSAGE: u32 = 2;
+
+extern "C" {
+    // Never unwinds: the engine catches every exception at this boundary.
+    fn kavro_engine_expand(
+        derive_id: u32,
+        input: *const u8,
+        input_len: usize,
+        output: *mut EngineOutput,
+    ) -> u32;
+    fn kavro_engine_free(data: *mut u8, len: usize);
+}
+
+/// Memory the engine allocated; freed by the engine when dropped.
+pub struct EngineBuffer {
+    data: *mut u8,
+    len: usize,
+}
+
+impl EngineBuffer {
+    pub fn bytes(&self) -> &[u8] {
+        if self.data.is_null() {
+            return &[];
+        }
+        // SAFETY: the engine handed over `len` initialised bytes at `data`,
+        // which stay alive until `kavro_engine_free` in `drop`.
+        unsafe { std::slice::from_raw_parts(self.data, self.len) }
+    }
+}
+
+impl Drop for EngineBuffer {
+    fn drop(&mut self) {
+        if !self.data.is_null() {
+            // SAFETY: `data` came from the engine and is freed exactly once.
+            unsafe { kavro_engine_free(self.data, self.len) }
+        }
+    }
+}
+
+/// Runs a derive on an encoded item. `Err` carries the engine's panic
+/// message.
+pub fn expand(derive: DeriveId, input: &[u8]) -> Result<EngineBuffer, String> {
+    expand_id(derive as u32, input)
+}
+
+fn expand_id(derive_id: u32, input: &[u8]) -> Result<EngineBuffer, String> {
+    let mut output = EngineOutput {
+        data: std::ptr::null_mut(),
+        len: 0,
+    };
+    // SAFETY: `input` is valid for its length during the call, and `output`
+    // is a valid place for the engine to write its answer into.
+    let status =
+        unsafe { kavro_engine_expand(derive_id, input.as_ptr(), input.len(), &mut output) };
+    // Owned from here on, so it is freed whatever happens next.
+    let buffer = EngineBuffer {
+        data: output.data,
+        len: output.len,
+    };
+    match status {
+        OK => Ok(buffer),
+        PANIC => Err(String::from_utf8_lossy(buffer.bytes()).into_owned()),
+        PANIC_NO_MESSAGE => {
+            Err("the kavro engine failed and had no memory left to say why".to_string())
+        }
+        other => Err(format!(
+            "the kavro engine answered with unknown status {other}"
+        )),
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    //! Calls the C ABI directly, so that a link or symbol problem, or a
+    //! disagreement about the buffer layout, fails here rather than in a
+    //! user's build.
+
+    use super::*;
+    use crate::wire::{self, Delimiter, Event, IntegerSuffix, Origin, Writer};
+
+    /// A made-up item with one record of every kind and a literal of every
+    /// origin, each token at its own span handle.
+    fn item() -> (Vec<u8>, u32) {
+        let mut w = Writer::new();
+        w.ident("struct", false, 1);
+        w.ident("S", false, 2);
+        w.punct('<', false, 3);
+        w.punct('\'', true, 4);
+        w.ident("a", false, 5);
+        w.punct('>', false, 6);
+        w.open(Delimiter::Brace, 7, 8, 9);
+        w.ident("type", true, 10);
+        w.literal(Origin::Source, IntegerSuffix::None, b"2usize", 11);
+        w.literal(
+            Origin::String,
+            IntegerSuffix::None,
+            "q\"é\u{301}".as_bytes(),
+            12,
+        );
+        w.literal(Origin::ByteString, IntegerSuffix::None, b"\xff\x00", 13);
+        w.literal(Origin::Integer, IntegerSuffix::U32, b"4294967295", 14);
+        w.open(Delimiter::None, 15, 16, 17);
+        w.close();
+        w.close();
+        (w.finish(18), 18)
+    }
+
+    #[test]
+    fn echo_round_trips_every_record_kind() {
+        let (input, spans) = item();
+        let answer = expand(DeriveId::Echo, &input).expect("echo succeeds");
+        let mut expected = wire::read(&input, spans).unwrap();
+        expected[1] = Event::Ident {
+            text: "SEcho",
+            raw: false,
+            span: 2,
+        };
+        assert_eq!(wire::read(answer.bytes(), spans).unwrap(), expected);
+    }
+
+    #[test]
+    fn deeply_nested_items_do_not_exhaust_the_stack() {
+        let mut w = Writer::new();
+        for _ in 0..100_000 {
+            w.open(Delimiter::Parenthesis, 0, 0, 0);
+        }
+        for _ in 0..100_000 {
+            w.close();
+        }
+        let answer =
+            expand(DeriveId::Echo, &w.finish(1)).expect("too deep is a compile error, not a panic");
+        let events = wire::read(answer.bytes(), 1).unwrap();
+        assert!(events.iter().any(|e| matches!(
+            e,
+            Event::Ident {
+                text: "compile_error",
+                ..
+            }
+        )));
+    }
+
+    #[test]
+    fn serialize_stub_answers_with_no_tokens() {
+        let (input, spans) = item();
+        let answer = expand(DeriveId::Serialize, &input).unwrap();
+        assert_eq!(wire::read(answer.bytes(), spans).unwrap(), vec![]);
+    }
+
+    #[test]
+    fn failures_come_back_as_panic_messages() {
+        let (input, _) = item();
+        let mut bad_magic = input.clone();
+        bad_magic[0] = b'X';
+        let cases: Vec<(&str, u32, Vec<u8>, &str)> = vec![
+            (
+                "malformed",
+                DeriveId::Echo as u32,
+                bad_magic,
+                "malformed token buffer: bad magic number",
+            ),
+            (
+                "empty",
+                DeriveId::Echo as u32,
+                Vec::new(),
+                "malformed token buffer: shorter than its header",
+            ),
+            (
+                "throw",
+                DeriveId::Throw as u32,
+                input.clone(),
+                "internal error: uncaught C++ exception: exception thrown inside the engine",
+            ),
+            (
+                "unchecked",
+                DeriveId::UncheckedCtxt as u32,
+                input.clone(),
+                "forgot to check for errors",
+            ),
+            (
+                "unknown id",
+                99,
+                input.clone(),
+                "internal error: unknown derive id 99",
+            ),
+        ];
+        for (name, id, bytes, message) in cases {
+            match expand_id(id, &bytes) {
+                Ok(_) => panic!("{name}: expected a panic"),
+                Err(got) => assert_eq!(got, message, "{name}"),
+            }
+        }
+    }
+}

@@ -1,0 +1,412 @@
+//! The token buffer that crosses the C ABI, at the level of bytes: a writer
+//! and a validating reader, free of `proc_macro` so that tests can use them.
+//! The layout is described in src/bridge/wire_format.h; the constants here
+//! must change together with the ones there.
+
+pub const MAGIC: [u8; 4] = *b"KVTB";
+pub const VERSION: u32 = 1;
+pub const HEADER_SIZE: usize = 20;
+pub const RECORD_SIZE: usize = 16;
+
+const GROUP_OPEN: u8 = 1;
+const GROUP_CLOSE: u8 = 2;
+const IDENT: u8 = 3;
+const PUNCT: u8 = 4;
+const LITERAL: u8 = 5;
+
+/// The punctuation characters the compiler accepts in a `Punct`.
+pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Delimiter {
+    Parenthesis = 0,
+    Brace = 1,
+    Bracket = 2,
+    None = 3,
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Origin {
+    /// The literal's source text, to be parsed by the compiler.
+    Source = 0,
+    /// A string value, escaped by the compiler.
+    String = 1,
+    /// Arbitrary bytes, escaped by the compiler.
+    ByteString = 2,
+    /// Decimal digits, with the suffix beside them.
+    Integer = 3,
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum IntegerSuffix {
+    None = 0,
+    U32 = 1,
+    U64 = 2,
+    Usize = 3,
+}
+
+/// One record of a buffer, borrowing its texts from the buffer.
+#[derive(Clone, Debug, PartialEq, Eq)]
+pub enum Event<'a> {
+    Open {
+        delimiter: Delimiter,
+        span: u32,
+        open: u32,
+        close: u32,
+    },
+    Close,
+    Ident {
+        text: &'a str,
+        raw: bool,
+        span: u32,
+    },
+    Punct {
+        ch: char,
+        joint: bool,
+        span: u32,
+    },
+    Literal {
+        origin: Origin,
+        suffix: IntegerSuffix,
+        text: &'a [u8],
+        span: u32,
+    },
+}
+
+/// Builds a buffer record by record. Groups are written as their open
+/// record, their contents and their close record.
+#[derive(Default)]
+pub struct Writer {
+    records: Vec<u8>,
+    pool: Vec<u8>,
+    count: u32,
+}
+
+impl Writer {
+    pub fn new() -> Writer {
+        Writer::default()
+    }
+
+    pub fn open(&mut self, delimiter: Delimiter, span: u32, open: u32, close: u32) {
+        self.record(GROUP_OPEN, delimiter as u8, 0, open, close, span);
+    }
+
+    pub fn close(&mut self) {
+        self.record(GROUP_CLOSE, 0, 0, 0, 0, 0);
+    }
+
+    /// `text` is the identifier without any `r#`.
+    pub fn ident(&mut self, text: &str, raw: bool, span: u32) {
+        let (offset, len) = self.intern(text.as_bytes());
+        self.record(IDENT, raw as u8, 0, offset, len, span);
+    }
+
+    pub fn punct(&mut self, ch: char, joint: bool, span: u32) {
+        assert!(ch.is_ascii(), "punctuation {ch:?} is not ASCII");
+        self.record(PUNCT, ch as u8, joint as u8, 0, 0, span);
+    }
+
+    pub fn literal(&mut self, origin: Origin, suffix: IntegerSuffix, text: &[u8], span: u32) {
+        let (offset, len) = self.intern(text);
+        self.record(LITERAL, origin as u8, suffix as u8, offset, len, span);
+    }
+
+    pub fn finish(self, span_count: u32) -> Vec<u8> {
+        let mut out = Vec::with_capacity(HEADER_SIZE + self.records.len() + self.pool.len());
+        out.extend_from_slice(&MAGIC);
+        out.extend_from_slice(&VERSION.to_le_bytes());
+        out.extend_from_slice(&span_count.to_le_bytes());
+        out.extend_from_slice(&self.count.to_le_bytes());
+        out.extend_from_slice(&to_u32(self.pool.len(), "string pool").to_le_bytes());
+        out.extend_from_slice(&self.records);
+        out.extend_from_slice(&self.pool);
+        out
+    }
+
+    fn intern(&mut self, text: &[u8]) -> (u32, u32) {
+        let offset = to_u32(self.pool.len(), "string pool");
+        self.pool.extend_from_slice(text);
+        (offset, to_u32(text.len(), "token text"))
+    }
+
+    fn record(&mut self, kind: u8, a: u8, b: u8, x: u32, y: u32, span: u32) {
+        self.records.extend_from_slice(&[kind, a, b, 0]);
+        self.records.extend_from_slice(&x.to_le_bytes());
+        self.records.extend_from_slice(&y.to_le_bytes());
+        self.records.extend_from_slice(&span.to_le_bytes());
+        self.count = self
+            .count
+            .checked_add(1)
+            .expect("more than 2^32 tokens in one item");
+    }
+}
+
+fn to_u32(n: usize, what: &str) -> u32 {
+    u32::try_from(n).unwrap_or_else(|_| panic!("{what} exceeds 4 GiB"))
+}
+
+/// Reads and validates a whole buffer: header, lengths, nesting, span
+/// handles below `span_count`, texts. Any fault is reported, none trusted.
+pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
+    if bytes.len() < HEADER_SIZE {
+        return Err("shorter than its header".into());
+    }
+    if bytes[0..4] != MAGIC {
+        return Err("bad magic number".into());
+    }
+    let version = u32_at(bytes, 4);
+    if version != VERSION {
+        return Err(format!("version {version}, expected {VERSION}"));
+    }
+    let header_spans = u32_at(bytes, 8);
+    if header_spans != span_count {
+        return Err(format!(
+            "made for {header_spans} spans, but {span_count} were handed out"
+        ));
+    }
+    let count = u32_at(bytes, 12) as usize;
+    let pool_len = u32_at(bytes, 16) as usize;
+    let expected = count
+        .checked_mul(RECORD_SIZE)
+        .and_then(|r| r.checked_add(HEADER_SIZE + pool_len));
+    if expected != Some(bytes.len()) {
+        return Err(format!("length {} does not match its header", bytes.len()));
+    }
+    let pool = &bytes[bytes.len() - pool_len..];
+
+    let mut events = Vec::with_capacity(count);
+    let mut depth = 0usize;
+    for i in 0..count {
+        let r = &bytes[HEADER_SIZE + i * RECORD_SIZE..HEADER_SIZE + (i + 1) * RECORD_SIZE];
+        let fault = |what: &str| format!("record {i}: {what}");
+        let (kind, a, b) = (r[0], r[1], r[2]);
+        let (x, y, span) = (u32_at(r, 4), u32_at(r, 8), u32_at(r, 12));
+        if r[3] != 0 {
+            return Err(fault("reserved byte is not zero"));
+        }
+        let handle = |h: u32| {
+            if h < span_count {
+                Ok(h)
+            } else {
+                Err(fault(&format!(
+                    "span handle {h} out of range ({span_count} spans)"
+                )))
+            }
+        };
+        let text = |offset: u32, len: u32| {
+            let start = offset as usize;
+            start
+                .checked_add(len as usize)
+                .and_then(|end| pool.get(start..end))
+                .ok_or_else(|| fault("text lies outside the string pool"))
+        };
+        let event = match kind {
+            GROUP_OPEN => {
+                let delimiter = match a {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    3 => Delimiter::None,
+                    _ => return Err(fault(&format!("unknown delimiter {a}"))),
+                };
+                if b != 0 {
+                    return Err(fault("reserved field is not zero"));
+                }
+                depth += 1;
+                Event::Open {
+                    delimiter,
+                    span: handle(span)?,
+                    open: handle(x)?,
+                    close: handle(y)?,
+                }
+            }
+            GROUP_CLOSE => {
+                if a != 0 || b != 0 || x != 0 || y != 0 || span != 0 {
+                    return Err(fault("reserved field is not zero"));
+                }
+                if depth == 0 {
+                    return Err(fault("group close without an open group"));
+                }
+                depth -= 1;
+                Event::Close
+            }
+            IDENT => {
+                if a > 1 || b != 0 {
+                    return Err(fault("bad identifier flags"));
+                }
+                let text = std::str::from_utf8(text(x, y)?)
+                    .map_err(|_| fault("identifier is not UTF-8"))?;
+                if text.is_empty() || text.starts_with("r#") {
+                    return Err(fault(&format!("bad identifier text {text:?}")));
+                }
+                Event::Ident {
+                    text,
+                    raw: a == 1,
+                    span: handle(span)?,
+                }
+            }
+            PUNCT => {
+                let ch = a as char;
+                if !PUNCT_CHARS.contains(ch) || b > 1 || x != 0 || y != 0 {
+                    return Err(fault(&format!("bad punctuation record (character {a})")));
+                }
+                Event::Punct {
+                    ch,
+                    joint: b == 1,
+                    span: handle(span)?,
+                }
+            }
+            LITERAL => {
+                let origin = match a {
+                    0 => Origin::Source,
+                    1 => Origin::String,
+                    2 => Origin::ByteString,
+                    3 => Origin::Integer,
+                    _ => return Err(fault(&format!("unknown literal origin {a}"))),
+                };
+                let suffix = match (origin, b) {
+                    (_, 0) => IntegerSuffix::None,
+                    (Origin::Integer, 1) => IntegerSuffix::U32,
+                    (Origin::Integer, 2) => IntegerSuffix::U64,
+                    (Origin::Integer, 3) => IntegerSuffix::Usize,
+                    _ => return Err(fault(&format!("bad literal suffix {b}"))),
+                };
+                let text = text(x, y)?;
+                let valid = match origin {
+                    Origin::Source => !text.is_empty() && std::str::from_utf8(text).is_ok(),
+                    Origin::String => std::str::from_utf8(text).is_ok(),
+                    Origin::ByteString => true,
+                    Origin::Integer => !text.is_empty() && text.iter().all(u8::is_ascii_digit),
+                };
+                if !valid {
+                    return Err(fault(&format!("bad {origin:?} literal text")));
+                }
+                Event::Literal {
+                    origin,
+                    suffix,
+                    text,
+                    span: handle(span)?,
+                }
+            }
+            _ => return Err(fault(&format!("unknown record kind {kind}"))),
+        };
+        events.push(event);
+    }
+    if depth != 0 {
+        return Err(format!("{depth} group(s) never closed"));
+    }
+    Ok(events)
+}
+
+fn u32_at(bytes: &[u8], at: usize) -> u32 {
+    u32::from_le_bytes(bytes[at..at + 4].try_into().expect("four bytes"))
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn sample() -> Writer {
+        let mut w = Writer::new();
+        w.ident("r", true, 1);
+        w.open(Delimiter::Brace, 2, 3, 4);
+        w.punct(':', true, 5);
+        w.literal(Origin::Integer, IntegerSuffix::U64, b"7", 0);
+        w.close();
+        w
+    }
+
+    #[test]
+    fn written_buffers_read_back() {
+        let bytes = sample().finish(6);
+        let events = read(&bytes, 6).unwrap();
+        assert_eq!(
+            events,
+            vec![
+                Event::Ident {
+                    text: "r",
+                    raw: true,
+                    span: 1
+                },
+                Event::Open {
+                    delimiter: Delimiter::Brace,
+                    span: 2,
+                    open: 3,
+                    close: 4
+                },
+                Event::Punct {
+                    ch: ':',
+                    joint: true,
+                    span: 5
+                },
+                Event::Literal {
+                    origin: Origin::Integer,
+                    suffix: IntegerSuffix::U64,
+                    text: b"7",
+                    span: 0
+                },
+                Event::Close,
+            ]
+        );
+    }
+
+    #[test]
+    fn faults_are_reported() {
+        let good = sample().finish(6);
+        let mut unclosed = sample();
+        unclosed.open(Delimiter::None, 0, 0, 0);
+        let mut stray_close = Writer::new();
+        stray_close.close();
+        let mut bad_ident = Writer::new();
+        bad_ident.ident("r#x", false, 0);
+        let mut bad_integer = Writer::new();
+        bad_integer.literal(Origin::Integer, IntegerSuffix::None, b"1e3", 0);
+        let patched = |at: usize, byte: u8| {
+            let mut b = good.clone();
+            b[at] = byte;
+            b
+        };
+        let cases: Vec<(&str, Vec<u8>, u32, &str)> = vec![
+            (
+                "truncated",
+                good[..good.len() - 1].to_vec(),
+                6,
+                "does not match its header",
+            ),
+            ("magic", patched(0, b'X'), 6, "bad magic number"),
+            ("version", patched(4, 9), 6, "version 9"),
+            ("span table", good.clone(), 5, "made for 6 spans"),
+            (
+                "handle",
+                sample().finish(5),
+                5,
+                "span handle 5 out of range",
+            ),
+            ("kind", patched(HEADER_SIZE, 9), 6, "unknown record kind 9"),
+            (
+                "punct",
+                patched(HEADER_SIZE + 2 * RECORD_SIZE + 1, b'a'),
+                6,
+                "bad punctuation record",
+            ),
+            ("unclosed", unclosed.finish(6), 6, "never closed"),
+            (
+                "stray close",
+                stray_close.finish(1),
+                1,
+                "group close without an open group",
+            ),
+            ("raw prefix", bad_ident.finish(1), 1, "bad identifier text"),
+            (
+                "integer",
+                bad_integer.finish(1),
+                1,
+                "bad Integer literal text",
+            ),
+        ];
+        for (name, bytes, spans, expected) in cases {
+            let err = read(&bytes, spans).expect_err(name);
+            assert!(err.contains(expected), "{name}: {err}");
+        }
+    }
+}

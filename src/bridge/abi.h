@@ -1,0 +1,40 @@
+// The one C ABI between the proc-macro crate and the engine; derive/src/engine.rs
+// declares the same. The compiler side passes a token buffer (wire_format.h)
+// and a derive id; the engine answers with a token buffer or a panic message,
+// in memory it allocates and frees through kavro_engine_free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+struct KavroEngineOutput {
+  uint8_t* data;
+  size_t len;
+};
+
+// What kavro_engine_expand returns: the output holds a token buffer, a UTF-8
+// panic message, or nothing (no memory was left for the message).
+enum : uint32_t { KAVRO_ENGINE_OK = 0, KAVRO_ENGINE_PANIC = 1, KAVRO_ENGINE_PANIC_NO_MESSAGE = 2 };
+
+uint32_t kavro_engine_expand(uint32_t derive_id, const uint8_t* input, size_t input_len,
+                             KavroEngineOutput* output) noexcept;
+void kavro_engine_free(uint8_t* data, size_t len) noexcept;
+
+}  // extern "C"
+
+namespace bridge {
+
+// The derives behind the ABI. The last four exist for the test rigs, which
+// reach the engine through the very same function.
+enum class DeriveId : uint32_t {
+  Serialize = 0,
+  Deserialize = 1,
+  Echo = 2,
+  ErrorAtMarker = 3,
+  Throw = 4,
+  UncheckedCtxt = 5,
+};
+
+}  // namespace bridge

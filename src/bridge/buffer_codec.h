@@ -1,0 +1,36 @@
+// Converts between token streams and the flat buffer of wire_format.h. Both
+// directions are iterative, so nesting depth is bounded only by memory, and
+// both validate everything: a malformed buffer or an impossible token is a
+// syntax::Panic with a clear message, never undefined behaviour.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "syntax/error.h"
+#include "syntax/token.h"
+
+namespace bridge {
+
+// Token trees are destroyed and copied recursively, so the engine takes no
+// item nested deeper than this; no real item comes near it.
+inline constexpr size_t kMaxGroupNesting = 1024;
+
+struct DecodedBuffer {
+  syntax::TokenStream tokens;
+  // Valid span handles are below this.
+  uint32_t span_count = 1;
+  // Set when the item nests groups deeper than kMaxGroupNesting: the error
+  // points at the first group past the limit, and `tokens` is incomplete.
+  std::optional<syntax::Error> too_deep;
+};
+
+DecodedBuffer decode_token_buffer(std::span<const uint8_t> bytes);
+
+// Every span handle in `tokens` must be below `span_count`: the compiler side
+// can only resolve handles it handed out.
+std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count);
+
+}  // namespace bridge

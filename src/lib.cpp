@@ -1,0 +1,137 @@
+// The entry points: run one expansion, turn its error into compile errors,
+// and raise any panic that a destructor had to defer.
+#include "lib.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "de.h"
+#include "internals/ctxt.h"
+#include "ser.h"
+#include "syntax/panic.h"
+
+namespace {
+
+// One expansion of one item. Destructors cannot throw, so a failure they
+// detect waits in the deferred-panic slot and is raised here, once the
+// expansion is back; the slot is cleared first so that nothing leaks in from
+// an earlier expansion on this thread.
+template <class Expand>
+syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, Expand&& expand) {
+  (void)syntax::take_deferred_panic();
+  syntax::Result<syntax::TokenStream> expanded = expand(input);
+  if (auto message = syntax::take_deferred_panic()) syntax::panic(*message);
+  return expanded;
+}
+
+syntax::TokenStream render(syntax::Result<syntax::TokenStream> expanded) {
+  return expanded.ok() ? std::move(expanded).value() : expanded.error().to_compile_error();
+}
+
+}  // namespace
+
+// The derive-input parser is still to be wired in here: a parse failure will
+// be returned as its compile errors at once, and the expanders will get the
+// parsed item instead of the raw tokens.
+syntax::Result<syntax::TokenStream> expand_derive(internals::DeriveKind kind, syntax::TokenStream input) {
+  if (kind == internals::DeriveKind::Serialize) return run_expansion(input, ser::expand_derive_serialize);
+  return run_expansion(input, de::expand_derive_deserialize);
+}
+
+syntax::TokenStream derive_serialize(syntax::TokenStream input) {
+  return render(expand_derive(internals::DeriveKind::Serialize, std::move(input)));
+}
+
+syntax::TokenStream derive_deserialize(syntax::TokenStream input) {
+  return render(expand_derive(internals::DeriveKind::Deserialize, std::move(input)));
+}
+
+namespace test_derives {
+
+namespace {
+
+using internals::ctxt::Ctxt;
+using syntax::TokenStream;
+
+bool is_path_separator(const TokenStream& s, size_t i) {
+  return i + 1 < s.size() && s[i].punct() && s[i].punct()->ch == ':' && s[i].punct()->is_joint() &&
+         s[i + 1].is_punct(':');
+}
+
+// The end of the path `a::b::...` that starts at `i`, or `i` when there is
+// none there.
+size_t path_end(const TokenStream& s, size_t i) {
+  if (!s[i].is_ident("a")) return i;
+  size_t end = i + 1;
+  while (is_path_separator(s, end) && end + 2 < s.size() && s[end + 2].ident()) end += 3;
+  return end == i + 1 ? i : end;
+}
+
+// Records the marks in source order, walking the nested groups with an
+// explicit stack.
+void record_marks(const Ctxt& ctxt, const TokenStream& item, bool& found) {
+  std::vector<std::pair<const TokenStream*, size_t>> stack{{&item, 0}};
+  while (!stack.empty()) {
+    auto& [stream, index] = stack.back();
+    if (index == stream->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenStream& s = *stream;
+    size_t i = index;
+    if (size_t end = path_end(s, i); end != i) {
+      TokenStream path;
+      for (size_t k = i; k < end; ++k) path.push(s[k]);
+      ctxt.error_spanned_by(path, "error over the path");
+      found = true;
+      index = end;
+      continue;
+    }
+    ++index;
+    if (s[i].is_ident("__error_here")) {
+      ctxt.error_spanned_by(s[i], "error at the marked token");
+      found = true;
+    } else if (auto g = s[i].group()) {
+      stack.emplace_back(&g->stream, 0);
+    }
+  }
+}
+
+}  // namespace
+
+TokenStream echo(TokenStream input) {
+  return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
+    for (size_t i = 0; i + 1 < item.size(); ++i) {
+      bool keyword = item[i].is_ident("struct") || item[i].is_ident("enum") || item[i].is_ident("union");
+      if (keyword && item[i + 1].ident()) {
+        item[i + 1].ident()->text += "Echo";
+        break;
+      }
+    }
+    return std::move(item);
+  }));
+}
+
+TokenStream error_at_marker(TokenStream input) {
+  return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
+    Ctxt ctxt;
+    bool found = false;
+    record_marks(ctxt, item, found);
+    if (!found) ctxt.error_spanned_by(item, "error over the whole item");
+    KAVRO_TRY(std::move(ctxt).check());
+    return TokenStream{};
+  }));
+}
+
+TokenStream throw_exception(TokenStream) { throw std::runtime_error("exception thrown inside the engine"); }
+
+TokenStream unchecked_ctxt(TokenStream input) {
+  return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
+    Ctxt ctxt;
+    ctxt.error_spanned_by(item, "recorded but never checked");
+    return TokenStream{};
+  }));
+}
+
+}  // namespace test_derives

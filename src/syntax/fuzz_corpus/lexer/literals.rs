@@ -1,0 +1,1 @@
+"a\"b\\c\t\u{301}"suf r##"raw"#"## b'\xFF' b"\x00\xe9" "é" br#"x"# c"\u{e9}" cr"x" '\u{10FFFF}' 0x1F_u8 0b1010 0o17 1_000i64 1.5e-3f32 1e5 2.

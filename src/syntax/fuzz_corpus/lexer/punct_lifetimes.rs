@@ -1,0 +1,1 @@
+a::b -> c << d >>= e &'a f +- g '_ 'r#a 'a' '\'' x.0.1 1. 1..2 1.foo() $crate $x r#type

@@ -1,0 +1,225 @@
+// Generic parameters, bounds and where clauses, and the four ways generics
+// print: the whole node (`<'a, T: Clone = u8, const N: usize = 3>`), impl
+// generics (`<'a, T: Clone, const N: usize>`: defaults left off), type
+// generics (`<'a, T, N>`) and the turbofish (`::<'a, T, N>`). Every form
+// puts lifetimes first and keeps the separators as written.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "syntax/attr.h"
+#include "syntax/box.h"
+#include "syntax/fixed_tokens.h"
+#include "syntax/lifetime.h"
+#include "syntax/path.h"
+#include "syntax/punctuated.h"
+
+namespace syntax {
+
+struct GenericParam;
+
+// `for<'a, 'b>`
+struct BoundLifetimes {
+  token::For for_token;
+  token::Lt lt;
+  Punctuated<GenericParam, token::Comma> lifetimes;
+  token::Gt gt;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// `Tr`, `?Sized`, `for<'a> Fn(&'a u8)`, `(Tr)`.
+struct TraitBound {
+  std::optional<token::Paren> paren;
+  std::optional<token::Question> maybe;
+  std::optional<BoundLifetimes> lifetimes;
+  Path path;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+struct CapturedParam {
+  std::variant<Lifetime, Ident> kind;
+  void write_tokens(TokenStream& out) const;
+};
+
+// `use<'a, T>`
+struct PreciseCapture {
+  token::Use use_token;
+  token::Lt lt;
+  Punctuated<CapturedParam, token::Comma> params;
+  token::Gt gt;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// A bound this layer keeps as its tokens: `~const Tr`, `const Tr`,
+// `[const] Tr`, `async Fn()`, `!Tr`.
+struct BoundVerbatim {
+  TokenStream tokens;
+  void write_tokens(TokenStream& out) const { out.extend(tokens); }
+};
+
+struct TypeParamBound {
+  std::variant<TraitBound, Lifetime, PreciseCapture, BoundVerbatim> kind;
+
+  TraitBound* trait() { return std::get_if<TraitBound>(&kind); }
+  const TraitBound* trait() const { return std::get_if<TraitBound>(&kind); }
+  Lifetime* lifetime() { return std::get_if<Lifetime>(&kind); }
+  const Lifetime* lifetime() const { return std::get_if<Lifetime>(&kind); }
+  void write_tokens(TokenStream& out) const;
+};
+
+using Bounds = Punctuated<TypeParamBound, token::Plus>;
+
+// `Item: Clone` (also `Item<'a>: Clone`) among generic arguments.
+struct Constraint {
+  Ident ident;
+  std::optional<AngleBracketedGenericArguments> generics;
+  token::Colon colon;
+  Bounds bounds;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+struct LifetimeParam {
+  std::vector<Attribute> attrs;
+  Lifetime lifetime;
+  std::optional<token::Colon> colon;
+  Punctuated<Lifetime, token::Plus> bounds;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+struct TypeParam {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  std::optional<token::Colon> colon;
+  Bounds bounds;
+  std::optional<token::Eq> eq;
+  std::optional<Box<Type>> default_type;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+struct ConstParam {
+  std::vector<Attribute> attrs;
+  token::Const const_token;
+  Ident ident;
+  token::Colon colon;
+  Box<Type> ty;
+  std::optional<token::Eq> eq;
+  std::optional<Box<Expr>> default_value;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+struct GenericParam {
+  std::variant<LifetimeParam, TypeParam, ConstParam> kind;
+
+  LifetimeParam* lifetime() { return std::get_if<LifetimeParam>(&kind); }
+  const LifetimeParam* lifetime() const { return std::get_if<LifetimeParam>(&kind); }
+  TypeParam* type() { return std::get_if<TypeParam>(&kind); }
+  const TypeParam* type() const { return std::get_if<TypeParam>(&kind); }
+  ConstParam* const_param() { return std::get_if<ConstParam>(&kind); }
+  const ConstParam* const_param() const { return std::get_if<ConstParam>(&kind); }
+  void write_tokens(TokenStream& out) const;
+};
+
+// `'a: 'b + 'c`
+struct PredicateLifetime {
+  Lifetime lifetime;
+  token::Colon colon;
+  Punctuated<Lifetime, token::Plus> bounds;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// `for<'a> T: Tr<'a> + Send`
+struct PredicateType {
+  std::optional<BoundLifetimes> lifetimes;
+  Box<Type> bounded_ty;
+  token::Colon colon;
+  Bounds bounds;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+struct WherePredicate {
+  std::variant<PredicateType, PredicateLifetime> kind;
+
+  PredicateType* type() { return std::get_if<PredicateType>(&kind); }
+  const PredicateType* type() const { return std::get_if<PredicateType>(&kind); }
+  PredicateLifetime* lifetime() { return std::get_if<PredicateLifetime>(&kind); }
+  const PredicateLifetime* lifetime() const { return std::get_if<PredicateLifetime>(&kind); }
+  void write_tokens(TokenStream& out) const;
+};
+
+using WherePredicates = Punctuated<WherePredicate, token::Comma>;
+
+struct WhereClause {
+  token::Where where_token;
+  WherePredicates predicates;
+
+  // Nothing when there are no predicates.
+  void write_tokens(TokenStream& out) const;
+};
+
+struct Generics;
+
+// The printing forms; each holds a reference to the generics it prints.
+struct ImplGenerics {
+  const Generics* generics;
+  void write_tokens(TokenStream& out) const;
+};
+struct TypeGenerics {
+  const Generics* generics;
+  void write_tokens(TokenStream& out) const;
+};
+struct Turbofish {
+  const Generics* generics;
+  void write_tokens(TokenStream& out) const;
+};
+// A where clause that may be absent; absent or empty prints nothing.
+struct WhereClauseRef {
+  const WhereClause* where_clause;
+  void write_tokens(TokenStream& out) const {
+    if (where_clause) where_clause->write_tokens(out);
+  }
+};
+
+struct Generics {
+  std::optional<token::Lt> lt;
+  Punctuated<GenericParam, token::Comma> params;
+  std::optional<token::Gt> gt;
+  std::optional<WhereClause> where_clause;
+
+  ImplGenerics impl_generics() const { return ImplGenerics{this}; }
+  TypeGenerics type_generics() const { return TypeGenerics{this}; }
+  Turbofish turbofish() const { return Turbofish{this}; }
+  WhereClauseRef where_tokens() const { return WhereClauseRef{where_clause ? &*where_clause : nullptr}; }
+  // The where clause, created empty (with a call-site `where`) if absent.
+  WhereClause& make_where_clause();
+
+  // The whole parameter list, bounds and defaults kept; the where clause
+  // is printed separately, where the item puts it.
+  void write_tokens(TokenStream& out) const;
+};
+
+// `<...>` if present; a missing list gives empty generics.
+Result<Generics> parse_generics(Parser& input);
+// `where ...` if present; stops before `{`, `;`, `=` or the end.
+Result<std::optional<WhereClause>> parse_where_clause(Parser& input);
+Result<WherePredicate> parse_where_predicate(Parser& input);
+// Where-predicates separated by commas, trailing comma allowed, up to the
+// end of the input (empty allowed).
+Result<WherePredicates> parse_where_predicates_terminated(Parser& input);
+Result<TypeParamBound> parse_type_param_bound(Parser& input);
+// Bounds separated by `+` (possibly none), up to a token no bound starts
+// with. `allow_plus` false reads one bound (`&dyn A`, `-> impl B`).
+Result<Bounds> parse_bounds(Parser& input, bool allow_plus);
+Result<std::optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input);
+
+}  // namespace syntax

@@ -1,0 +1,191 @@
+// Types, every form the language has: paths (qualified or not), references,
+// raw pointers, slices, arrays, tuples, parenthesised types, bare functions,
+// `impl Bounds`, trait objects with or without `dyn`, macro invocations, `_`,
+// `!`, the none-delimited group a `$t:ty` fragment arrives in, and verbatim
+// tokens for anything else.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "syntax/attr.h"
+#include "syntax/box.h"
+#include "syntax/fixed_tokens.h"
+#include "syntax/generics.h"
+#include "syntax/macro.h"
+#include "syntax/path.h"
+#include "syntax/punctuated.h"
+
+namespace syntax {
+
+struct BareFnArg;
+
+// `...` last among a bare function's parameters, with its trailing comma.
+struct BareVariadic {
+  std::vector<Attribute> attrs;
+  std::optional<Ident> name;
+  std::optional<token::Colon> colon;
+  token::DotDotDot dots;
+  std::optional<token::Comma> comma;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+
+// `-> T`
+struct ReturnType {
+  token::RArrow arrow;
+  Box<Type> ty;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// `[T; N]`
+struct TypeArray {
+  token::Bracket bracket;
+  Box<Type> elem;
+  token::Semi semi;
+  Box<Expr> len;
+};
+
+// `extern "C"`
+struct Abi {
+  token::Extern extern_token;
+  std::optional<Literal> name;
+};
+
+// `for<'a> unsafe extern "C" fn(x: A, ...) -> R`
+struct TypeBareFn {
+  std::optional<BoundLifetimes> lifetimes;
+  std::optional<token::Unsafe> unsafety;
+  std::optional<Abi> abi;
+  token::Fn fn_token;
+  token::Paren paren;
+  Punctuated<BareFnArg, token::Comma> inputs;
+  std::optional<BareVariadic> variadic;
+  std::optional<ReturnType> output;
+};
+
+// The invisible group around a `$t:ty` fragment.
+struct TypeGroup {
+  DelimSpan group;
+  Box<Type> elem;
+};
+
+struct TypeImplTrait {
+  token::Impl impl_token;
+  Bounds bounds;
+};
+
+struct TypeInfer {
+  token::Underscore underscore;
+};
+
+struct TypeMacro {
+  Macro mac;
+};
+
+struct TypeNever {
+  token::Not bang;
+};
+
+struct TypeParen {
+  token::Paren paren;
+  Box<Type> elem;
+};
+
+struct TypePath {
+  std::optional<QSelf> qself;
+  Path path;
+};
+
+// `*const T`, `*mut T`
+struct TypePtr {
+  token::Star star;
+  std::optional<token::Const> const_token;
+  std::optional<token::Mut> mutability;
+  Box<Type> elem;
+};
+
+// `&'a mut T`
+struct TypeReference {
+  token::And and_token;
+  std::optional<Lifetime> lifetime;
+  std::optional<token::Mut> mutability;
+  Box<Type> elem;
+};
+
+struct TypeSlice {
+  token::Bracket bracket;
+  Box<Type> elem;
+};
+
+// `dyn A + B`, or without `dyn` (`A + B`).
+struct TypeTraitObject {
+  std::optional<token::Dyn> dyn_token;
+  Bounds bounds;
+};
+
+struct TypeTuple {
+  token::Paren paren;
+  Punctuated<Type, token::Comma> elems;
+};
+
+struct TypeVerbatim {
+  TokenStream tokens;
+};
+
+struct Type {
+  std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, TypeBareFn,
+               TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim>
+      kind;
+
+  template <class T>
+  T* as() {
+    return std::get_if<T>(&kind);
+  }
+  template <class T>
+  const T* as() const {
+    return std::get_if<T>(&kind);
+  }
+  void write_tokens(TokenStream& out) const;
+};
+
+struct BareFnArg {
+  std::vector<Attribute> attrs;
+  std::optional<Ident> name;  // `x` or `_` in `x: A`
+  std::optional<token::Colon> colon;
+  Type ty;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// `Fn(A, B) -> C`
+struct ParenthesizedGenericArguments {
+  token::Paren paren;
+  Punctuated<Type, token::Comma> inputs;
+  std::optional<ReturnType> output;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// `Item = T`, `Item<'a> = T`
+struct AssocType {
+  Ident ident;
+  std::optional<AngleBracketedGenericArguments> generics;
+  token::Eq eq;
+  Type ty;
+
+  void write_tokens(TokenStream& out) const;
+};
+
+// A type where a `+` continues it into a trait object (`dyn A + B`,
+// generic arguments, field types).
+Result<Type> parse_type(Parser& input);
+// A type that stops before `+`: after `&`, `*const`, `->` and `as`.
+Result<Type> parse_type_no_plus(Parser& input);
+// `-> T`, if present.
+Result<std::optional<ReturnType>> parse_return_type(Parser& input);
+
+}  // namespace syntax

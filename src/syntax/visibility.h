@@ -1,0 +1,37 @@
+// Visibility: `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`,
+// or nothing. An empty invisible group (an empty `$v:vis`) is nothing and
+// leaves no token; `pub (A, B)` in a tuple struct is `pub` before a tuple
+// type, not a restriction.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "syntax/fixed_tokens.h"
+#include "syntax/path.h"
+
+namespace syntax {
+
+struct VisPublic {
+  token::Pub pub_token;
+};
+
+struct VisRestricted {
+  token::Pub pub_token;
+  token::Paren paren;
+  std::optional<token::In> in_token;
+  Path path;
+};
+
+struct VisInherited {};
+
+struct Visibility {
+  std::variant<VisInherited, VisPublic, VisRestricted> kind;
+
+  bool is_inherited() const { return kind.index() == 0; }
+  void write_tokens(TokenStream& out) const;
+};
+
+Result<Visibility> parse_visibility(Parser& input);
+
+}  // namespace syntax
