@@ -10,6 +10,7 @@
 #include "internals/ctxt.h"
 #include "ser.h"
 #include "syntax/panic.h"
+#include "syntax/parse.h"
 
 namespace {
 
@@ -31,12 +32,15 @@ syntax::TokenStream render(syntax::Result<syntax::TokenStream> expanded) {
 
 }  // namespace
 
-// The derive-input parser is still to be wired in here: a parse failure will
-// be returned as its compile errors at once, and the expanders will get the
-// parsed item instead of the raw tokens.
+// A token stream that is not a derive input is answered with the parser's
+// error alone; no expander runs. The parsed item lives until the expansion
+// has been rendered, since the model borrows from it.
 syntax::Result<syntax::TokenStream> expand_derive(internals::DeriveKind kind, syntax::TokenStream input) {
-  if (kind == internals::DeriveKind::Serialize) return run_expansion(input, ser::expand_derive_serialize);
-  return run_expansion(input, de::expand_derive_deserialize);
+  return run_expansion(input, [kind](syntax::TokenStream& tokens) -> syntax::Result<syntax::TokenStream> {
+    syntax::DeriveInput item = KAVRO_TRY(syntax::parse_derive_input(tokens));
+    if (kind == internals::DeriveKind::Serialize) return ser::expand_derive_serialize(item);
+    return de::expand_derive_deserialize(item);
+  });
 }
 
 syntax::TokenStream derive_serialize(syntax::TokenStream input) {

@@ -167,9 +167,13 @@ mod tests {
 
     #[test]
     fn serialize_stub_answers_with_no_tokens() {
-        let (input, spans) = item();
-        let answer = expand(DeriveId::Serialize, &input).unwrap();
-        assert_eq!(wire::read(answer.bytes(), spans).unwrap(), vec![]);
+        // `struct S;`: the derives parse their input, which `item()` is not.
+        let mut w = Writer::new();
+        w.ident("struct", false, 1);
+        w.ident("S", false, 2);
+        w.punct(';', false, 3);
+        let answer = expand(DeriveId::Serialize, &w.finish(4)).unwrap();
+        assert_eq!(wire::read(answer.bytes(), 4).unwrap(), vec![]);
     }
 
     #[test]

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "syntax/path.h"
 #include "syntax/token.h"
 
 namespace internals::symbol {
@@ -28,6 +29,10 @@ inline std::string to_string(Symbol symbol) { return std::string(symbol.text());
 // identifier never matches: `r#rename` is written with its prefix, and the
 // prefix is part of what the user wrote.
 inline bool operator==(const syntax::Ident& ident, Symbol symbol) { return ident == symbol.text(); }
+
+// A parsed key path names a key only when it is that one identifier:
+// `::kavro`, `a::kavro` and `kavro<T>` do not, nor does `r#rename`.
+bool operator==(const syntax::Path& path, Symbol symbol);
 
 // The same test on a path still held as tokens: exactly one identifier, so
 // `::kavro`, `a::kavro` and `kavro<T>` do not match.

@@ -160,6 +160,7 @@ Result<Variant> parse_variant(Parser& input) {
 Status parse_struct_body(Parser& input, DeriveInput& item, DataStruct& data) {
   item.generics.where_clause = KAVRO_TRY(parse_where_clause(input));
   Lookahead look(input);
+  if (!item.generics.where_clause) look.peek_keyword("where");
   if (!item.generics.where_clause && look.peek_group(Delimiter::Parenthesis)) {
     data.fields = Fields{KAVRO_TRY(parse_fields_unnamed(input))};
     item.generics.where_clause = KAVRO_TRY(parse_where_clause(input));

@@ -512,12 +512,14 @@ Result<Expr> parse_postfix(Parser& input, bool allow_struct) {
 Result<Expr> parse_unary(Parser& input, bool allow_struct) {
   auto guard = KAVRO_TRY(input.descend());
   Cursor start = input.cursor();
+  // A `$e:expr` fragment is an operand of its own, whatever it starts with.
+  if (input.peek_group(Delimiter::None)) return parse_postfix(input, allow_struct);
   std::optional<UnOpKind> op;
   if (input.peek_punct("-") && !input.peek_punct("-=")) op = UnOpKind::Neg;
   if (input.peek_punct_exact("!")) op = UnOpKind::Not;
   if (input.peek_punct("*") && !input.peek_punct("*=")) op = UnOpKind::Deref;
   if (op) {
-    Span span = KAVRO_TRY(input.parse_token_tree()).span();
+    Span span = KAVRO_TRY(input.parse_punct_char()).span;
     Expr operand = KAVRO_TRY(parse_unary(input, allow_struct));
     return Expr{ExprUnary{UnOp{*op, span}, Box<Expr>(std::move(operand))}};
   }
@@ -549,7 +551,7 @@ Result<Expr> parse_binary(Parser& input, Prec min, bool allow_struct) {
       Type ty = KAVRO_TRY(parse_type_no_plus(input));
       lhs = Expr{ExprCast{Box<Expr>(std::move(lhs)), as_token, Box<Type>(std::move(ty))}};
     } else if (op->kind == Operator::Range) {
-      for (size_t i = 0; i < op->length; ++i) KAVRO_TRY(input.parse_token_tree());
+      for (size_t i = 0; i < op->length; ++i) KAVRO_TRY(input.parse_punct_char());
       if (can_begin_expr(input, allow_struct)) KAVRO_TRY(parse_binary(input, Prec::Or, allow_struct));
       lhs = verbatim(input, start);
     } else if (op->kind == Operator::Assign) {
@@ -558,7 +560,7 @@ Result<Expr> parse_binary(Parser& input, Prec min, bool allow_struct) {
       lhs = verbatim(input, start);
     } else {
       BinOp bin{op->bin, {}};
-      for (size_t i = 0; i < op->length; ++i) bin.spans[i] = KAVRO_TRY(input.parse_token_tree()).span();
+      for (size_t i = 0; i < op->length; ++i) bin.spans[i] = KAVRO_TRY(input.parse_punct_char()).span;
       // Assignments group to the right, every other operator to the left.
       Prec rhs_min = op->prec == Prec::Assign ? Prec::Assign : next(op->prec);
       Expr rhs = KAVRO_TRY(parse_binary(input, rhs_min, allow_struct));
@@ -575,13 +577,14 @@ Result<Expr> parse_expr(Parser& input) { return parse_binary(input, Prec::Any, t
 
 Result<Expr> parse_const_argument(Parser& input) {
   Cursor start = input.cursor();
+  if (input.peek_group(Delimiter::None)) return parse_atom(input, true);
   if (input.peek_literal()) return Expr{ExprLit{KAVRO_TRY(input.parse_literal())}};
   if (input.peek_keyword("true") || input.peek_keyword("false")) {
     Ident id = KAVRO_TRY(input.parse_ident_any());
     return Expr{ExprLit{LitBool{id.text == "true", id.span}}};
   }
   if (input.peek_punct("-") && at_literal(input.ahead(1))) {
-    Span minus = KAVRO_TRY(input.parse_token_tree()).span();
+    Span minus = KAVRO_TRY(input.parse_punct_char()).span;
     Expr lit{ExprLit{KAVRO_TRY(input.parse_literal())}};
     return Expr{ExprUnary{UnOp{UnOpKind::Neg, minus}, Box<Expr>(std::move(lit))}};
   }
@@ -589,7 +592,6 @@ Result<Expr> parse_const_argument(Parser& input) {
     KAVRO_TRY(input.parse_group(Delimiter::Brace));
     return verbatim(input, start);
   }
-  if (input.peek_group(Delimiter::None)) return parse_atom(input, true);
   if (input.peek_punct("<") || input.peek_punct("::") || peek_path_segment(input)) {
     return Expr{KAVRO_TRY(parse_expr_path(input))};
   }

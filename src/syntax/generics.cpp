@@ -287,10 +287,12 @@ Result<TraitBound> parse_trait_bound(Parser& input, bool* verbatim) {
   if (peek_bound_modifier(input)) {
     *verbatim = true;
     while (peek_bound_modifier(input)) {
-      if (input.peek_punct("~")) {
-        KAVRO_TRY(input.parse_punct<"~">());
+      if (input.peek_ident_any()) {
+        KAVRO_TRY(input.parse_ident_any());
+      } else if (input.peek_group(Delimiter::Bracket)) {
+        KAVRO_TRY(input.parse_group(Delimiter::Bracket));
       } else {
-        KAVRO_TRY(input.parse_token_tree());
+        KAVRO_TRY(input.parse_punct_char());
       }
     }
   }

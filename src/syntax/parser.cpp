@@ -7,14 +7,17 @@ namespace syntax {
 
 namespace {
 
-// Strict and reserved keywords of the 2018 and later editions, sorted.
-constexpr std::array<std::string_view, 52> kKeywords = {
-    "Self",   "_",        "abstract", "as",     "async",   "await",  "become", "box",    "break",
-    "const",  "continue", "crate",    "do",     "dyn",     "else",   "enum",   "extern", "false",
-    "final",  "fn",       "for",      "if",     "impl",    "in",     "let",    "loop",   "macro",
-    "match",  "mod",      "move",     "mut",    "override", "priv",  "pub",    "ref",    "return",
-    "self",   "static",   "struct",   "super",  "trait",   "true",   "try",    "type",   "typeof",
-    "unsafe", "unsized",  "use",      "virtual", "where",  "while",  "yield",
+// Keywords of every edition, sorted. `async`, `await`, `dyn` and `try` are
+// left out: they are identifiers in 2015-edition crates, and later editions
+// never hand them over as identifiers (the compiler rejects that first), so
+// accepting them refuses nothing valid. The parsers test for them where
+// they act as keywords (`dyn Tr`, `async` blocks, `.await`).
+constexpr std::array<std::string_view, 48> kKeywords = {
+    "Self",  "_",     "abstract", "as",     "become", "box",     "break",  "const",  "continue", "crate",
+    "do",    "else",  "enum",     "extern", "false",  "final",   "fn",     "for",    "if",       "impl",
+    "in",    "let",   "loop",     "macro",  "match",  "mod",     "move",   "mut",    "override", "priv",
+    "pub",   "ref",   "return",   "self",   "static", "struct",  "super",  "trait",  "true",     "type",
+    "typeof", "unsafe", "unsized", "use",   "virtual", "where",  "while",  "yield",
 };
 
 // Operators of more than one character, so that an exact peek of `=` does
@@ -143,6 +146,14 @@ Result<TokenTree> Parser::parse_token_tree() {
   TokenTree copy = *tree;
   cursor_ = cursor_.skip();
   return copy;
+}
+
+Result<Punct> Parser::parse_punct_char() {
+  Cursor after;
+  const Punct* p = cursor_.punct(&after);
+  if (!p) return error("expected punctuation");
+  cursor_ = after;
+  return *p;
 }
 
 Result<GroupContents> Parser::parse_group(Delimiter delimiter) {

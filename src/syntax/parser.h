@@ -18,6 +18,11 @@
 
 namespace syntax {
 
+// Marks a parse function that must not be inlined into the recursive
+// function calling it, so that its locals do not enlarge every frame on the
+// recursion path (a nested type pays for each frame once per level).
+#define KAVRO_PARSE_NOINLINE [[gnu::noinline]]
+
 // How deep recursive parsing (types in types, expressions in expressions)
 // may go before it stops with an error instead of exhausting the stack.
 inline constexpr int kMaxParseDepth = 128;
@@ -41,7 +46,8 @@ class DepthGuard {
 };
 
 // Rust's keywords, which a plain identifier may not be. Weak keywords
-// (`union`, `macro_rules`, `auto`, ...) are identifiers.
+// (`union`, `macro_rules`, `auto`, ...) and the keywords that 2015-edition
+// code may use as names (`async`, `await`, `dyn`, `try`) are identifiers.
 bool is_keyword(std::string_view text);
 
 class Parser;
@@ -97,6 +103,8 @@ class Parser {
   // A literal token; a `-` in front of a number is not included.
   Result<Literal> parse_literal();
   Result<TokenTree> parse_token_tree();
+  // One punctuation character, through invisible groups.
+  Result<Punct> parse_punct_char();
   Result<GroupContents> parse_group(Delimiter delimiter);
 
   template <FixedText Text>

@@ -154,7 +154,7 @@ Result<Path> parse_path_after_leading(Parser& input, PathStyle style, std::optio
   return path;
 }
 
-Result<ParenthesizedGenericArguments> parse_parenthesized(Parser& input) {
+KAVRO_PARSE_NOINLINE Result<PathArguments> parse_parenthesized(Parser& input) {
   ParenthesizedGenericArguments args;
   GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
   args.paren.spans = group.span;
@@ -165,7 +165,7 @@ Result<ParenthesizedGenericArguments> parse_parenthesized(Parser& input) {
     args.inputs.push_punct(KAVRO_TRY(content.parse_punct<",">()));
   }
   args.output = KAVRO_TRY(parse_return_type(input));
-  return args;
+  return PathArguments{Box<ParenthesizedGenericArguments>(std::move(args))};
 }
 
 // A type that names an associated item: one segment, no `::` anywhere.
@@ -191,9 +191,7 @@ Result<PathArguments> parse_path_arguments(Parser& input, PathStyle style) {
   bool turbofish = input.peek_punct("::") && at_punct(input.ahead(2), "<");
   bool plain = style == PathStyle::Type && input.peek_punct("<");
   if (turbofish || plain) return PathArguments{KAVRO_TRY(parse_angle_bracketed(input))};
-  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
-    return PathArguments{Box<ParenthesizedGenericArguments>(KAVRO_TRY(parse_parenthesized(input)))};
-  }
+  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) return parse_parenthesized(input);
   return PathArguments{};
 }
 
@@ -213,20 +211,16 @@ Result<AngleBracketedGenericArguments> parse_angle_bracketed(Parser& input) {
   return args;
 }
 
-Result<GenericArgument> parse_generic_argument(Parser& input) {
-  if (input.peek_lifetime()) return GenericArgument{KAVRO_TRY(parse_lifetime(input))};
-  if (peek_const_argument(input)) return GenericArgument{Box<Expr>(KAVRO_TRY(parse_const_argument(input)))};
-  Type ty = KAVRO_TRY(parse_type(input));
-  if (!is_assoc_name(ty)) return GenericArgument{Box<Type>(std::move(ty))};
-  bool binding = input.peek_punct_exact("=");
-  bool constraint = input.peek_punct_exact(":");
-  if (!binding && !constraint) return GenericArgument{Box<Type>(std::move(ty))};
+namespace {
 
+// `Item = T`, `Item<'a> = T`, `N = 3` or `Item: Bounds`, after the name was
+// read as a type.
+KAVRO_PARSE_NOINLINE Result<GenericArgument> parse_assoc_argument(Parser& input, Type ty) {
   PathSegment& segment = ty.as<TypePath>()->path.segments[0];
   Ident ident = segment.ident;
   std::optional<AngleBracketedGenericArguments> generics;
   if (auto* angle = segment.arguments.angle_bracketed()) generics = std::move(*angle);
-  if (constraint) {
+  if (input.peek_punct_exact(":")) {
     Constraint c{std::move(ident), std::move(generics), KAVRO_TRY(input.parse_punct<":">()), {}};
     c.bounds = KAVRO_TRY(parse_bounds(input, true));
     return GenericArgument{Box<Constraint>(std::move(c))};
@@ -240,14 +234,31 @@ Result<GenericArgument> parse_generic_argument(Parser& input) {
   return GenericArgument{Box<AssocType>(AssocType{std::move(ident), std::move(generics), eq, std::move(bound)})};
 }
 
+KAVRO_PARSE_NOINLINE Result<GenericArgument> parse_const_generic_argument(Parser& input) {
+  return GenericArgument{Box<Expr>(KAVRO_TRY(parse_const_argument(input)))};
+}
+
+}  // namespace
+
+Result<GenericArgument> parse_generic_argument(Parser& input) {
+  if (input.peek_lifetime()) return GenericArgument{KAVRO_TRY(parse_lifetime(input))};
+  if (peek_const_argument(input)) return parse_const_generic_argument(input);
+  Type ty = KAVRO_TRY(parse_type(input));
+  if (is_assoc_name(ty) && (input.peek_punct_exact("=") || input.peek_punct_exact(":"))) {
+    return parse_assoc_argument(input, std::move(ty));
+  }
+  return GenericArgument{Box<Type>(std::move(ty))};
+}
+
 Result<Path> parse_path(Parser& input, PathStyle style) {
   std::optional<token::PathSep> leading;
   if (input.peek_punct("::")) leading = KAVRO_TRY(input.parse_punct<"::">());
   return parse_path_after_leading(input, style, std::move(leading));
 }
 
-Result<Path> parse_qualified_path(Parser& input, PathStyle style, std::optional<QSelf>& qself) {
-  if (!input.peek_punct("<")) return parse_path(input, style);
+namespace {
+
+KAVRO_PARSE_NOINLINE Result<Path> parse_qself_path(Parser& input, PathStyle style, std::optional<QSelf>& qself) {
   auto guard = KAVRO_TRY(input.descend());
   QSelf q;
   q.lt = KAVRO_TRY(input.parse_punct<"<">());
@@ -281,6 +292,13 @@ Result<Path> parse_qualified_path(Parser& input, PathStyle style, std::optional<
   }
   qself = std::move(q);
   return path;
+}
+
+}  // namespace
+
+Result<Path> parse_qualified_path(Parser& input, PathStyle style, std::optional<QSelf>& qself) {
+  if (input.peek_punct("<")) return parse_qself_path(input, style, qself);
+  return parse_path(input, style);
 }
 
 Result<Path> parse_path_any_ident(Parser& input) {

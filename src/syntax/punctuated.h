@@ -84,13 +84,31 @@ class Punctuated {
 
   // Appends a value after a separator (or as the first value). The parser
   // uses this with push_punct to rebuild the list exactly as written.
-  void push_value(T value) { pairs_.push_back(Pair{std::move(value), std::nullopt}); }
+  void push_value(T value) {
+    // Built in place: moving a whole Pair through temporaries trips GCC's
+    // maybe-uninitialized warning on the variants inside nodes.
+    pairs_.emplace_back();
+    pairs_.back().value = std::move(value);
+  }
   // Gives the last value its separator.
   void push_punct(P punct) { pairs_.back().punct = std::move(punct); }
   // Appends a value, adding a default separator only where one is missing.
   void push(T value) {
     if (!empty_or_trailing()) pairs_.back().punct = P{};
     push_value(std::move(value));
+  }
+  // Inserts a value at `index`, separated from the value after it by a
+  // default separator, and from the one before by a separator supplied
+  // where missing (inserting at the end is `push`).
+  void insert(size_t index, T value) {
+    if (index >= pairs_.size()) {
+      push(std::move(value));
+      return;
+    }
+    if (index > 0 && !pairs_[index - 1].punct) pairs_[index - 1].punct = P{};
+    pairs_.emplace(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
+    pairs_[index].value = std::move(value);
+    pairs_[index].punct = P{};
   }
   // Removes a trailing separator, if there is one.
   void pop_punct() {

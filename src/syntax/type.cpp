@@ -5,6 +5,9 @@
 namespace syntax {
 
 KAVRO_DEFINE_BOXED(Type)
+KAVRO_DEFINE_BOXED(TypeBareFn)
+
+Type::Type(TypeBareFn form) : kind(Box<TypeBareFn>(std::move(form))) {}
 
 // ---- Printing ----
 
@@ -78,6 +81,8 @@ void write_type(const TypeBareFn& t, TokenStream& out) {
   t.paren.surround(out, std::move(inner));
   if (t.output) t.output->write_tokens(out);
 }
+
+void write_type(const Box<TypeBareFn>& t, TokenStream& out) { write_type(*t, out); }
 
 void write_type(const TypeImplTrait& t, TokenStream& out) {
   t.impl_token.write_tokens(out);
@@ -156,7 +161,7 @@ bool peek_fn_arg_name(const Parser& input) {
   return input.peek_ident_any() && !input.peek_punct("::") && at_punct_exact(input.ahead(1), ":");
 }
 
-Result<TypeBareFn> parse_bare_fn(Parser& input, std::optional<BoundLifetimes> lifetimes) {
+KAVRO_PARSE_NOINLINE Result<TypeBareFn> parse_bare_fn(Parser& input, std::optional<BoundLifetimes> lifetimes) {
   TypeBareFn fn;
   fn.lifetimes = std::move(lifetimes);
   fn.unsafety = input.accept_keyword<"unsafe">();
@@ -207,7 +212,7 @@ Result<Type> continue_trait_object(Parser& input, TypeParamBound first) {
   return Type{std::move(object)};
 }
 
-Result<Type> parse_paren_type(Parser& input, bool allow_plus) {
+KAVRO_PARSE_NOINLINE Result<Type> parse_paren_type(Parser& input, bool allow_plus) {
   GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
   Parser& content = group.content;
   if (content.is_empty()) return Type{TypeTuple{token::Paren{group.span}, {}}};
@@ -232,7 +237,7 @@ Result<Type> parse_paren_type(Parser& input, bool allow_plus) {
   return Type{std::move(tuple)};
 }
 
-Result<Type> parse_bracket_type(Parser& input) {
+KAVRO_PARSE_NOINLINE Result<Type> parse_bracket_type(Parser& input) {
   GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Bracket));
   Parser& content = group.content;
   Type elem = KAVRO_TRY(parse_type(content));
@@ -245,18 +250,24 @@ Result<Type> parse_bracket_type(Parser& input) {
 
 // A path type, or what a path turns into: a macro invocation, or the first
 // bound of a trait object written without `dyn`.
+KAVRO_PARSE_NOINLINE Result<Type> parse_macro_type(Parser& input, Path path) {
+  return Type{TypeMacro{KAVRO_TRY(parse_macro_after_path(input, std::move(path)))}};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_bare_trait_object(Parser& input, Path path) {
+  TraitBound bound{std::nullopt, std::nullopt, std::nullopt, std::move(path)};
+  return continue_trait_object(input, TypeParamBound{std::move(bound)});
+}
+
 Result<Type> parse_path_type(Parser& input, bool allow_plus) {
   std::optional<QSelf> qself;
   Path path = KAVRO_TRY(parse_qualified_path(input, PathStyle::Type, qself));
   if (!qself && input.peek_punct_exact("!")) {
     bool plain = true;
     for (const auto& segment : path.segments) plain = plain && segment.arguments.is_none();
-    if (plain) return Type{TypeMacro{KAVRO_TRY(parse_macro_after_path(input, std::move(path)))}};
+    if (plain) return parse_macro_type(input, std::move(path));
   }
-  if (!qself && allow_plus && input.peek_punct_exact("+")) {
-    TraitBound bound{std::nullopt, std::nullopt, std::nullopt, std::move(path)};
-    return continue_trait_object(input, TypeParamBound{std::move(bound)});
-  }
+  if (!qself && allow_plus && input.peek_punct_exact("+")) return parse_bare_trait_object(input, std::move(path));
   return Type{TypePath{std::move(qself), std::move(path)}};
 }
 
@@ -264,66 +275,92 @@ bool peek_bare_fn(const Parser& input) {
   return input.peek_keyword("fn") || input.peek_keyword("unsafe") || input.peek_keyword("extern");
 }
 
+// Each form is parsed in a function of its own, kept out of line: the
+// dispatcher sits on the recursion path of every nested type, and its frame
+// must not carry the locals of every form.
+
+// A `$t:ty` fragment: kept as its group when it holds exactly a type.
+KAVRO_PARSE_NOINLINE std::optional<Type> parse_group_type(Parser& input) {
+  Cursor inside;
+  const Group* g = input.cursor().group(Delimiter::None, &inside);
+  Parser content(inside, g->close_span, input.depth());
+  auto elem = parse_type(content);
+  if (!elem.ok() || !content.is_empty()) return std::nullopt;
+  input.advance_to(input.cursor().skip());
+  return Type{TypeGroup{DelimSpan::of(*g), Box<Type>(std::move(elem).value())}};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_ptr_type(Parser& input) {
+  TypePtr ptr;
+  ptr.star = KAVRO_TRY(input.parse_punct<"*">());
+  Lookahead look(input);
+  if (look.peek_keyword("const")) {
+    ptr.const_token = KAVRO_TRY(input.parse_keyword<"const">());
+  } else if (look.peek_keyword("mut")) {
+    ptr.mutability = KAVRO_TRY(input.parse_keyword<"mut">());
+  } else {
+    return look.error();
+  }
+  ptr.elem = Box<Type>(KAVRO_TRY(parse_type_impl(input, false)));
+  return Type{std::move(ptr)};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_reference_type(Parser& input) {
+  TypeReference ref;
+  ref.and_token = KAVRO_TRY(input.parse_punct<"&">());
+  if (input.peek_lifetime()) ref.lifetime = KAVRO_TRY(parse_lifetime(input));
+  ref.mutability = input.accept_keyword<"mut">();
+  ref.elem = Box<Type>(KAVRO_TRY(parse_type_impl(input, false)));
+  return Type{std::move(ref)};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_bare_fn_type(Parser& input) {
+  return Type{KAVRO_TRY(parse_bare_fn(input, std::nullopt))};
+}
+
+// `for<'a> fn(...)`, or `for<'a> Tr<'a> + Send` without `dyn`.
+KAVRO_PARSE_NOINLINE Result<Type> parse_for_type(Parser& input, bool allow_plus) {
+  Cursor start = input.cursor();
+  std::optional<BoundLifetimes> lifetimes = KAVRO_TRY(parse_bound_lifetimes(input));
+  if (peek_bare_fn(input)) return Type{KAVRO_TRY(parse_bare_fn(input, std::move(lifetimes)))};
+  input.advance_to(start);
+  return Type{TypeTraitObject{std::nullopt, KAVRO_TRY(parse_bounds(input, allow_plus))}};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_impl_type(Parser& input, bool allow_plus) {
+  TypeImplTrait impl{KAVRO_TRY(input.parse_keyword<"impl">()), {}};
+  impl.bounds = KAVRO_TRY(parse_bounds(input, allow_plus));
+  if (impl.bounds.empty()) return input.error("at least one trait must be specified");
+  return Type{std::move(impl)};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_dyn_type(Parser& input, bool allow_plus) {
+  TypeTraitObject object{KAVRO_TRY(input.parse_keyword<"dyn">()), {}};
+  object.bounds = KAVRO_TRY(parse_bounds(input, allow_plus));
+  if (object.bounds.empty()) return input.error("at least one trait is required for an object type");
+  return Type{std::move(object)};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_simple_type(Parser& input) {
+  if (input.peek_punct_exact("!")) return Type{TypeNever{KAVRO_TRY(input.parse_punct<"!">())}};
+  return Type{TypeInfer{KAVRO_TRY(input.parse_keyword<"_">())}};
+}
+
 Result<Type> parse_type_impl(Parser& input, bool allow_plus) {
   auto guard = KAVRO_TRY(input.descend());
-  Cursor inside;
-  if (const Group* g = input.cursor().group(Delimiter::None, &inside)) {
-    // A `$t:ty` fragment: kept as its group when it holds exactly a type;
-    // otherwise its tokens are read as if the group were not there.
-    Parser content(inside, g->close_span, input.depth());
-    auto elem = parse_type(content);
-    if (elem.ok() && content.is_empty()) {
-      KAVRO_TRY(input.parse_group(Delimiter::None));
-      return Type{TypeGroup{DelimSpan::of(*g), Box<Type>(std::move(elem).value())}};
-    }
+  if (input.peek_group(Delimiter::None)) {
+    if (std::optional<Type> group = parse_group_type(input)) return std::move(*group);
+    // Otherwise the group's tokens are read as if it were not there.
   }
   if (input.peek_group(Delimiter::Parenthesis)) return parse_paren_type(input, allow_plus);
   if (input.peek_group(Delimiter::Bracket)) return parse_bracket_type(input);
-  if (input.peek_punct_exact("!")) return Type{TypeNever{KAVRO_TRY(input.parse_punct<"!">())}};
-  if (input.peek_keyword("_")) return Type{TypeInfer{KAVRO_TRY(input.parse_keyword<"_">())}};
-  if (input.peek_punct("*")) {
-    TypePtr ptr;
-    ptr.star = KAVRO_TRY(input.parse_punct<"*">());
-    Lookahead look(input);
-    if (look.peek_keyword("const")) {
-      ptr.const_token = KAVRO_TRY(input.parse_keyword<"const">());
-    } else if (look.peek_keyword("mut")) {
-      ptr.mutability = KAVRO_TRY(input.parse_keyword<"mut">());
-    } else {
-      return look.error();
-    }
-    ptr.elem = Box<Type>(KAVRO_TRY(parse_type_impl(input, false)));
-    return Type{std::move(ptr)};
-  }
-  if (input.peek_punct("&")) {
-    TypeReference ref;
-    ref.and_token = KAVRO_TRY(input.parse_punct<"&">());
-    if (input.peek_lifetime()) ref.lifetime = KAVRO_TRY(parse_lifetime(input));
-    ref.mutability = input.accept_keyword<"mut">();
-    ref.elem = Box<Type>(KAVRO_TRY(parse_type_impl(input, false)));
-    return Type{std::move(ref)};
-  }
-  if (peek_bare_fn(input)) return Type{KAVRO_TRY(parse_bare_fn(input, std::nullopt))};
-  if (input.peek_keyword("for") && at_punct(input.ahead(1), "<")) {
-    Cursor start = input.cursor();
-    std::optional<BoundLifetimes> lifetimes = KAVRO_TRY(parse_bound_lifetimes(input));
-    if (peek_bare_fn(input)) return Type{KAVRO_TRY(parse_bare_fn(input, std::move(lifetimes)))};
-    // `for<'a> Tr<'a> + Send` without `dyn`: read again as bounds.
-    input.advance_to(start);
-    return Type{TypeTraitObject{std::nullopt, KAVRO_TRY(parse_bounds(input, allow_plus))}};
-  }
-  if (input.peek_keyword("impl")) {
-    TypeImplTrait impl{KAVRO_TRY(input.parse_keyword<"impl">()), {}};
-    impl.bounds = KAVRO_TRY(parse_bounds(input, allow_plus));
-    if (impl.bounds.empty()) return input.error("at least one trait must be specified");
-    return Type{std::move(impl)};
-  }
-  if (input.peek_keyword("dyn") && !at_punct(input.ahead(1), "::")) {
-    TypeTraitObject object{KAVRO_TRY(input.parse_keyword<"dyn">()), {}};
-    object.bounds = KAVRO_TRY(parse_bounds(input, allow_plus));
-    if (object.bounds.empty()) return input.error("at least one trait is required for an object type");
-    return Type{std::move(object)};
-  }
+  if (input.peek_punct_exact("!") || input.peek_keyword("_")) return parse_simple_type(input);
+  if (input.peek_punct("*")) return parse_ptr_type(input);
+  if (input.peek_punct("&")) return parse_reference_type(input);
+  if (peek_bare_fn(input)) return parse_bare_fn_type(input);
+  if (input.peek_keyword("for") && at_punct(input.ahead(1), "<")) return parse_for_type(input, allow_plus);
+  if (input.peek_keyword("impl")) return parse_impl_type(input, allow_plus);
+  if (input.peek_keyword("dyn") && !at_punct(input.ahead(1), "::")) return parse_dyn_type(input, allow_plus);
   if (input.peek_punct("<") || input.peek_punct("::") || peek_path_segment(input)) {
     return parse_path_type(input, allow_plus);
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -98,6 +99,8 @@ struct TypeParen {
 struct TypePath {
   std::optional<QSelf> qself;
   Path path;
+
+  void write_tokens(TokenStream& out) const { write_qualified_path(qself, path, out); }
 };
 
 // `*const T`, `*mut T`
@@ -136,18 +139,34 @@ struct TypeVerbatim {
   TokenStream tokens;
 };
 
+KAVRO_DECLARE_BOXED(TypeBareFn);
+
+// The bare-function form is boxed: it is large and rare, and every type
+// on the parser's recursion path costs its size in stack.
 struct Type {
-  std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, TypeBareFn,
+  std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>,
                TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim>
       kind;
 
+  Type() = default;
+  template <class T>
+    requires(!std::is_same_v<std::decay_t<T>, Type>)
+  Type(T form) : kind(std::move(form)) {}
+  Type(TypeBareFn form);
+
+  // The form if it is a T (a TypeBareFn is found through its box).
   template <class T>
   T* as() {
-    return std::get_if<T>(&kind);
+    if constexpr (std::is_same_v<T, TypeBareFn>) {
+      auto* b = std::get_if<Box<TypeBareFn>>(&kind);
+      return b ? b->get() : nullptr;
+    } else {
+      return std::get_if<T>(&kind);
+    }
   }
   template <class T>
   const T* as() const {
-    return std::get_if<T>(&kind);
+    return const_cast<Type*>(this)->as<T>();
   }
   void write_tokens(TokenStream& out) const;
 };

@@ -1,0 +1,102 @@
+// The checked model of the item that every generator reads: the container
+// with its attributes, its variants or fields with theirs, the shape of each
+// field list and the final names after the case rules. It borrows from the
+// parsed item, which outlives it, and is read-only once built but for the
+// transparent mark that the checks set.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "internals/attr/container.h"
+#include "internals/attr/field.h"
+#include "internals/attr/variant.h"
+#include "internals/ctxt.h"
+#include "internals/derive_kind.h"
+#include "syntax/derive_input.h"
+#include "syntax/expr.h"
+#include "syntax/generics.h"
+#include "syntax/type.h"
+
+namespace internals::ast {
+
+// The shape of a field list.
+enum class Style : uint8_t {
+  Struct,   // braces with named fields, also `{}`
+  Tuple,    // parentheses with any number of fields but one, also `()`
+  Newtype,  // parentheses with exactly one field
+  Unit,     // no body
+};
+
+struct Field {
+  // A named field's identifier exactly as written (`r#type` stays raw), or
+  // an unnamed field's position at the call site.
+  syntax::Member member;
+  attr::Field attrs;
+  const syntax::Type* ty;
+  const syntax::Field* source;
+};
+
+struct Variant {
+  syntax::Ident ident;
+  attr::Variant attrs;
+  Style style;
+  std::vector<Field> fields;
+  const syntax::Variant* source;
+};
+
+class Data {
+ public:
+  struct Enum {
+    std::vector<Variant> variants;
+  };
+  struct Struct {
+    Style style;
+    std::vector<Field> fields;
+  };
+
+  explicit Data(Enum data) : kind_(std::move(data)) {}
+  explicit Data(Struct data) : kind_(std::move(data)) {}
+
+  Enum* as_enum() { return std::get_if<Enum>(&kind_); }
+  const Enum* as_enum() const { return std::get_if<Enum>(&kind_); }
+  Struct* as_struct() { return std::get_if<Struct>(&kind_); }
+  const Struct* as_struct() const { return std::get_if<Struct>(&kind_); }
+
+  // A struct's fields, or the fields of every variant one after the other.
+  std::vector<const Field*> all_fields() const;
+  // Whether any of those fields has a `getter`.
+  bool has_getter() const;
+
+ private:
+  std::variant<Enum, Struct> kind_;
+};
+
+struct Container {
+  syntax::Ident ident;
+  attr::Container attrs;
+  Data data;
+  const syntax::Generics* generics;
+  // Errors about the whole item are spanned by it.
+  const syntax::DeriveInput* source;
+
+  // Reads every attribute, renames, and runs the consistency checks,
+  // recording every user error in `cx`. Gives nothing only for a union.
+  // `item` must outlive the model and stay where it is.
+  static std::optional<Container> from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, DeriveKind derive,
+                                           const syntax::Ident& private_ident);
+};
+
+// The builders `Container::from_ast` uses.
+std::vector<Variant> enum_from_ast(const ctxt::Ctxt& cx, const syntax::DataEnum& data,
+                                   const attr::Default& container_default, const syntax::Ident& private_ident);
+std::pair<Style, std::vector<Field>> struct_from_ast(const ctxt::Ctxt& cx, const syntax::Fields& fields,
+                                                     const attr::Variant* variant,
+                                                     const attr::Default& container_default,
+                                                     const syntax::Ident& private_ident);
+std::vector<Field> fields_from_ast(const ctxt::Ctxt& cx, const syntax::FieldList& fields, const attr::Variant* variant,
+                                   const attr::Default& container_default, const syntax::Ident& private_ident);
+
+}  // namespace internals::ast

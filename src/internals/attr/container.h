@@ -1,0 +1,164 @@
+// The `kavro` attributes of the item itself, read once per expansion into a
+// read-only value that every generator consults: names, case rules, bounds,
+// the enum representation, conversions, remote derives, the identifier-enum
+// role, and the two attributes of the language that matter here
+// (`#[non_exhaustive]` and `packed` in `#[repr(...)]`). Also the three small
+// value types the whole model shares: TagType, Identifier and Default.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "internals/attr/cells.h"
+#include "internals/attr/rename_all_rules.h"
+#include "internals/ctxt.h"
+#include "internals/name.h"
+#include "syntax/derive_input.h"
+#include "syntax/expr.h"
+#include "syntax/generics.h"
+#include "syntax/path.h"
+#include "syntax/type.h"
+
+namespace internals::attr {
+
+// The enum representation. The tag and content keys are owned texts, as
+// decoded from the attribute's string literals.
+class TagType {
+ public:
+  enum class Kind : uint8_t { External, Internal, Adjacent, None };
+
+  static TagType external() { return TagType(Kind::External, {}, {}); }
+  static TagType internal(std::string tag) { return TagType(Kind::Internal, std::move(tag), {}); }
+  static TagType adjacent(std::string tag, std::string content) {
+    return TagType(Kind::Adjacent, std::move(tag), std::move(content));
+  }
+  static TagType none() { return TagType(Kind::None, {}, {}); }
+
+  Kind kind() const { return kind_; }
+  // The tag key of `Internal` and `Adjacent`; empty for the others.
+  const std::string& tag() const { return tag_; }
+  // The content key of `Adjacent`; empty for the others.
+  const std::string& content() const { return content_; }
+
+  friend bool operator==(const TagType&, const TagType&) = default;
+
+ private:
+  TagType(Kind kind, std::string tag, std::string content)
+      : kind_(kind), tag_(std::move(tag)), content_(std::move(content)) {}
+
+  Kind kind_;
+  std::string tag_;
+  std::string content_;
+};
+
+// Whether the enum is a field or variant identifier. Only enums are ever
+// `Field` or `Variant`.
+enum class Identifier : uint8_t { No, Field, Variant };
+
+// The default of a missing value, for containers and fields.
+class Default {
+ public:
+  enum class Kind : uint8_t { None, Default, Path };
+
+  static Default none() { return Default(Kind::None, std::nullopt); }
+  // The type's own default value.
+  static Default type_default() { return Default(Kind::Default, std::nullopt); }
+  // A call of the function at `path`.
+  static Default function(syntax::ExprPath path) { return Default(Kind::Path, std::move(path)); }
+
+  Kind kind() const { return kind_; }
+  bool is_none() const { return kind_ == Kind::None; }
+  // The function of `Kind::Path`; null for the other kinds.
+  const syntax::ExprPath* path() const { return path_ ? &*path_ : nullptr; }
+
+ private:
+  Default(Kind kind, std::optional<syntax::ExprPath> path) : kind_(kind), path_(std::move(path)) {}
+
+  Kind kind_;
+  std::optional<syntax::ExprPath> path_;
+};
+
+// A list of where-predicates as the model keeps it: the values without the
+// separators, so that generators can take a slice.
+using Predicates = std::vector<syntax::WherePredicate>;
+
+// The accessors' view of an optional predicate list.
+inline std::optional<std::span<const syntax::WherePredicate>> view_of(const std::optional<Predicates>& predicates) {
+  if (!predicates) return std::nullopt;
+  return std::span<const syntax::WherePredicate>(*predicates);
+}
+
+class Container {
+ public:
+  // Never fails: every user error is recorded in `cx`, and the model holds
+  // whatever could still be read.
+  static Container from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item);
+
+  const name::MultiName& name() const { return name_; }
+  bool transparent() const { return transparent_; }
+  bool deny_unknown_fields() const { return deny_unknown_fields_; }
+  // `default` is a keyword in C++, hence the underscore.
+  const Default& default_() const { return default_value_; }
+  RenameAllRules rename_all_rules() const { return rename_all_rules_; }
+  RenameAllRules rename_all_fields_rules() const { return rename_all_fields_rules_; }
+  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
+  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
+  const TagType& tag() const { return tag_; }
+  const syntax::Type* type_from() const { return ptr(type_from_); }
+  const syntax::Type* type_try_from() const { return ptr(type_try_from_); }
+  const syntax::Type* type_into() const { return ptr(type_into_); }
+  const syntax::Path* remote() const { return ptr(remote_); }
+  Identifier identifier() const { return identifier_; }
+  const syntax::Path* custom_kavro_path() const { return ptr(custom_kavro_path_); }
+  bool is_packed() const { return is_packed_; }
+  std::optional<std::string_view> expecting() const {
+    if (!expecting_) return std::nullopt;
+    return std::string_view(*expecting_);
+  }
+  bool non_exhaustive() const { return non_exhaustive_; }
+
+ private:
+  explicit Container(name::MultiName name) : name_(std::move(name)) {}
+
+  template <class T>
+  static const T* ptr(const std::optional<T>& value) {
+    return value ? &*value : nullptr;
+  }
+
+  name::MultiName name_;
+  bool transparent_ = false;
+  bool deny_unknown_fields_ = false;
+  Default default_value_ = Default::none();
+  RenameAllRules rename_all_rules_;
+  RenameAllRules rename_all_fields_rules_;
+  std::optional<Predicates> ser_bound_;
+  std::optional<Predicates> de_bound_;
+  TagType tag_ = TagType::external();
+  std::optional<syntax::Type> type_from_;
+  std::optional<syntax::Type> type_try_from_;
+  std::optional<syntax::Type> type_into_;
+  std::optional<syntax::Path> remote_;
+  Identifier identifier_ = Identifier::No;
+  std::optional<syntax::Path> custom_kavro_path_;
+  bool is_packed_ = false;
+  std::optional<std::string> expecting_;
+  bool non_exhaustive_ = false;
+};
+
+// Decides the enum representation from the `untagged`, `tag` and `content`
+// keys, reporting conflicts at the keys that caused them, and the first
+// tuple variant of an internally tagged enum.
+TagType decide_tag(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, BoolAttr untagged,
+                   Attr<std::string> internal_tag, Attr<std::string> content);
+
+// Decides the identifier role; the two keys exclude each other and apply
+// only to enums.
+Identifier decide_identifier(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, BoolAttr field_identifier,
+                             BoolAttr variant_identifier);
+
+}  // namespace internals::attr

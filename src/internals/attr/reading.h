@@ -1,0 +1,61 @@
+// What the container, variant and field readers share: the walk over the
+// `kavro` attributes of one item, variant or field, and the key effects that
+// read alike on several of them (case rules, multiple renames, `with`).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "internals/attr/cells.h"
+#include "internals/attr/container.h"
+#include "internals/case.h"
+#include "internals/ctxt.h"
+#include "internals/name.h"
+#include "internals/symbol.h"
+#include "syntax/attr.h"
+#include "syntax/expr.h"
+#include "syntax/lit_str.h"
+#include "syntax/nested_meta.h"
+
+namespace internals::attr {
+
+// Hands every key of every `#[kavro(...)]` among `attrs` to `handler`, in
+// source order. Other attributes and empty lists `#[kavro()]` are passed
+// over. A failure (the handler's, or a syntax error of the list) is recorded
+// and ends only that attribute; the walk goes on with the next one.
+void for_each_kavro_key(const ctxt::Ctxt& cx, const std::vector<syntax::Attribute>& attrs,
+                        const syntax::NestedMetaHandler& handler);
+
+// A key path as unknown-key messages show it: its tokens with every space
+// removed, `foo::bar`.
+std::string key_text(const syntax::Path& path);
+
+// The name a string literal gives: its decoded text at its span.
+name::Name name_of(const syntax::LitStr& literal);
+
+// Looks up the rule of each side of `rename_all` (or `rename_all_fields`) and
+// sets it into that side's cell with the key path as object. An unknown
+// rule is recorded at its literal; in the one-literal form `key = "..."` the
+// deserialize side is the same literal and is not reported a second time.
+void set_rename_rules(const ctxt::Ctxt& cx, const syntax::NestedMeta& meta, bool one_literal,
+                      const std::pair<std::optional<syntax::LitStr>, std::optional<syntax::LitStr>>& sides,
+                      Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule);
+
+// The `rename` of a variant or field: the serialize side sets the serialize
+// name; every deserialize literal, in written order, offers itself as the
+// deserialize name (the first one wins, silently) and joins the aliases.
+void set_multiple_renames(const syntax::NestedMeta& meta,
+                          std::pair<std::optional<syntax::LitStr>, std::vector<syntax::LitStr>> sides,
+                          Attr<name::Name>& ser_name, Attr<name::Name>& de_name, VecAttr<name::Name>& aliases);
+
+// The predicates of a `bound` side without their separators.
+std::optional<Predicates> predicates_of(std::optional<syntax::WherePredicates> list);
+
+// `with = "m"` names a module: its `serialize` or `deserialize` function is
+// `m::serialize` / `m::deserialize`, the new segment at the span of the
+// parsed path.
+syntax::ExprPath with_function(syntax::ExprPath module, std::string_view function);
+
+}  // namespace internals::attr

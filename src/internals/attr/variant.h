@@ -1,0 +1,71 @@
+// The `kavro` attributes of one enum variant: its names and aliases, the case
+// rule for its fields, bounds, skipping, the catch-all role, custom
+// functions, borrowing for a newtype variant, and untagged handling. The
+// renaming pass later applies the container's case rule to its names.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <span>
+
+#include "internals/attr/container.h"
+#include "internals/attr/rename_all_rules.h"
+#include "internals/ctxt.h"
+#include "internals/name.h"
+#include "syntax/derive_input.h"
+#include "syntax/expr.h"
+#include "syntax/lifetime.h"
+#include "syntax/path.h"
+
+namespace internals::attr {
+
+// `borrow` on a newtype variant, applied to its single field by the field
+// reader. The key path is kept so that the field's lifetime cell is spanned
+// by this key.
+struct BorrowAttribute {
+  syntax::Path path;
+  // Absent for the bare key: the field's borrowable lifetimes are taken.
+  std::optional<std::set<syntax::Lifetime>> lifetimes;
+};
+
+class Variant {
+ public:
+  // Never fails: every user error is recorded in `cx`.
+  static Variant from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant);
+
+  // Converts the names no attribute gave, then makes the final deserialize
+  // name one of the aliases.
+  void rename_by_rules(RenameAllRules rules);
+
+  const name::MultiName& name() const { return name_; }
+  const std::set<name::Name>& aliases() const { return name_.deserialize_aliases(); }
+  RenameAllRules rename_all_rules() const { return rename_all_rules_; }
+  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
+  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
+  bool skip_deserializing() const { return skip_deserializing_; }
+  bool skip_serializing() const { return skip_serializing_; }
+  bool other() const { return other_; }
+  const syntax::ExprPath* serialize_with() const { return serialize_with_ ? &*serialize_with_ : nullptr; }
+  const syntax::ExprPath* deserialize_with() const { return deserialize_with_ ? &*deserialize_with_ : nullptr; }
+  bool untagged() const { return untagged_; }
+
+ private:
+  // The field reader alone reads the borrow setting.
+  friend class Field;
+
+  explicit Variant(name::MultiName name) : name_(std::move(name)) {}
+
+  name::MultiName name_;
+  RenameAllRules rename_all_rules_;
+  std::optional<Predicates> ser_bound_;
+  std::optional<Predicates> de_bound_;
+  bool skip_deserializing_ = false;
+  bool skip_serializing_ = false;
+  bool other_ = false;
+  std::optional<syntax::ExprPath> serialize_with_;
+  std::optional<syntax::ExprPath> deserialize_with_;
+  std::optional<BorrowAttribute> borrow_;
+  bool untagged_ = false;
+};
+
+}  // namespace internals::attr

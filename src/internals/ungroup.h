@@ -1,0 +1,13 @@
+// Looks through the invisible groups a `$t:ty` macro fragment leaves around
+// a type, so that shape tests see the type the user meant.
+#pragma once
+
+#include "syntax/type.h"
+
+namespace internals {
+
+// The innermost type inside any number of invisible groups; `ty` itself when
+// it is not one.
+const syntax::Type& ungroup(const syntax::Type& ty);
+
+}  // namespace internals

@@ -1,0 +1,1 @@
+struct S<F> where for<'a> F: Fn(&'a u8) -> &'a u8 { f: F }

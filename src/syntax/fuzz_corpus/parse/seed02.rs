@@ -1,0 +1,1 @@
+#[kavro(rename = "a", bound(serialize = "T: Clone"), skip,)] pub(in a::b) struct S<'a, T: ?Sized + 'a = u8, const N: usize = { 1 + 2 }>(pub (A, B), &'a T) where T: Clone;

@@ -1,0 +1,1 @@
+enum E<T: Iterator<Item: Clone>> { A = size_of::<(u8, u16)>(), B(u8,) = -1, C { x: <T as Tr>::X<u8>, y: <T>::Y } }

@@ -1,0 +1,1 @@
+struct S { a: unsafe extern "C" fn(#[cfg(x)] a: u8, _: u16, ...) -> !, b: m![u8], c: $crate::X, d: Box<dyn for<'b> Fn(&'b u8) + Send + 'a> }

@@ -1,0 +1,1 @@
+union U<T: ~const Tr + [const] A + async Fn()> where T: Lend<Item<'a> = u8, N = 3> { a: [u8; x.0.1 * 2 as usize] }

@@ -1,0 +1,1 @@
+struct S<T: Tr<Out = impl Sized + use<'a, T>>> { a: [u8; if a { 1 } else { |x| x + 1 }], b: *const *mut u8 }

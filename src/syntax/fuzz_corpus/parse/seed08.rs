@@ -1,0 +1,1 @@
+T: Clone + 'a, 'a: 'b + 'c, for<'x> &'x T: Tr<'x>,
