@@ -175,8 +175,30 @@ pub fn render(diagnostic: &Json, fixture: &str) -> Option<String> {
         let level = child.get("level").as_str().unwrap_or("note");
         out.push_str(&format!(
             "  = {level}: {}\n",
-            child.get("message").as_str().unwrap_or("")
+            without_links(child.get("message").as_str().unwrap_or(""))
         ));
     }
     Some(out)
+}
+
+/// Notes may point at web pages (a feature's tracking issue, say); the
+/// address is the toolchain's business, not the fixture's, so `<...://...>`
+/// is written as `<link>`.
+fn without_links(text: &str) -> String {
+    let mut out = String::with_capacity(text.len());
+    let mut rest = text;
+    while let Some(open) = rest.find('<') {
+        let Some(close) = rest[open..].find('>').map(|c| open + c) else {
+            break;
+        };
+        out.push_str(&rest[..open]);
+        if rest[open..close].contains("://") {
+            out.push_str("<link>");
+        } else {
+            out.push_str(&rest[open..=close]);
+        }
+        rest = &rest[close + 1..];
+    }
+    out.push_str(rest);
+    out
 }
