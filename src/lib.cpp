@@ -130,6 +130,14 @@ TokenStream error_at_marker(TokenStream input) {
 
 TokenStream throw_exception(TokenStream) { throw std::runtime_error("exception thrown inside the engine"); }
 
+TokenStream reprint(TokenStream input) {
+  return render(run_expansion(input, [](TokenStream& tokens) -> syntax::Result<TokenStream> {
+    syntax::DeriveInput item = KAVRO_TRY(syntax::parse_derive_input(tokens));
+    item.ident.text += "Reprinted";
+    return syntax::to_token_stream(item);
+  }));
+}
+
 TokenStream unchecked_ctxt(TokenStream input) {
   return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
     Ctxt ctxt;

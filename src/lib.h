@@ -31,6 +31,11 @@ syntax::TokenStream error_at_marker(syntax::TokenStream input);
 // Throws a C++ exception that is not one of the system's panics.
 syntax::TokenStream throw_exception(syntax::TokenStream input);
 
+// The item parsed and printed back by the syntax tree, with the suffix
+// `Reprinted` on its name: the compiler then checks both the parse and the
+// printing. A parse failure is answered with the parser's error.
+syntax::TokenStream reprint(syntax::TokenStream input);
+
 // Drops an error context without checking it.
 syntax::TokenStream unchecked_ctxt(syntax::TokenStream input);
 

@@ -14,6 +14,7 @@ pub enum DeriveId {
     ErrorAtMarker = 3,
     Throw = 4,
     UncheckedCtxt = 5,
+    Reprint = 6,
 }
 
 #[repr(C)]

@@ -45,6 +45,14 @@ pub fn derive_throw(input: TokenStream) -> TokenStream {
     convert::expand(DeriveId::Throw, input)
 }
 
+/// Parses the item and re-emits it as the syntax tree prints it, with
+/// `Reprinted` appended to its name.
+#[cfg(feature = "testing")]
+#[proc_macro_derive(Reprint)]
+pub fn derive_reprint(input: TokenStream) -> TokenStream {
+    convert::expand(DeriveId::Reprint, input)
+}
+
 /// The engine drops an error context without checking it.
 #[cfg(feature = "testing")]
 #[proc_macro_derive(UncheckedCtxt)]

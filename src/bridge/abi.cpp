@@ -22,6 +22,7 @@ syntax::TokenStream run_derive(uint32_t derive_id, syntax::TokenStream input) {
     case DeriveId::ErrorAtMarker: return test_derives::error_at_marker(std::move(input));
     case DeriveId::Throw: return test_derives::throw_exception(std::move(input));
     case DeriveId::UncheckedCtxt: return test_derives::unchecked_ctxt(std::move(input));
+    case DeriveId::Reprint: return test_derives::reprint(std::move(input));
   }
   syntax::panic("internal error: unknown derive id " + std::to_string(derive_id));
 }

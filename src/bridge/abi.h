@@ -26,7 +26,7 @@ void kavro_engine_free(uint8_t* data, size_t len) noexcept;
 
 namespace bridge {
 
-// The derives behind the ABI. The last four exist for the test rigs, which
+// The derives behind the ABI. All but the first two exist for the test rigs, which
 // reach the engine through the very same function.
 enum class DeriveId : uint32_t {
   Serialize = 0,
@@ -35,6 +35,7 @@ enum class DeriveId : uint32_t {
   ErrorAtMarker = 3,
   Throw = 4,
   UncheckedCtxt = 5,
+  Reprint = 6,
 };
 
 }  // namespace bridge

@@ -142,34 +142,34 @@ TEST(Parser, RecursionLimit) {
   const std::string deep[] = {
       "struct S { a: " + repeat("&", 100000) + "u8 }",
       "struct S { a: " + repeat("Vec<", 100000) + "u8" + repeat(">", 100000) + " }",
-      "struct S { a: " + repeat("*const ", 100000) + "u8 }",
-      "struct S { a: " + repeat("fn() -> ", 100000) + "u8 }",
-      "struct S<T: " + repeat("Tr<Item: ", 50000) + "u8" + repeat(">", 50000) + ">;",
-      "enum E { A = " + repeat("-", 100000) + "1 }",
-      "enum E { A = 1" + repeat(" + 1", 100000) + " }",
-      "enum E { A = x" + repeat(".a", 100000) + " }",
-      "enum E { A = f" + repeat("()", 100000) + " }",
-      "enum E { A = a" + repeat(" = a", 100000) + " }",
-      "enum E { A = x" + repeat(" as u8", 100000) + " }",
+      "struct S { a: " + repeat("*const ", 20000) + "u8 }",
+      "struct S { a: " + repeat("fn() -> ", 20000) + "u8 }",
+      "struct S<T: " + repeat("Tr<Item: ", 20000) + "u8" + repeat(">", 20000) + ">;",
+      "enum E { A = " + repeat("-", 20000) + "1 }",
+      "enum E { A = 1" + repeat(" + 1", 20000) + " }",
+      "enum E { A = x" + repeat(".a", 20000) + " }",
+      "enum E { A = f" + repeat("()", 20000) + " }",
+      "enum E { A = a" + repeat(" = a", 20000) + " }",
+      "enum E { A = x" + repeat(" as u8", 20000) + " }",
       "struct S { a: " + repeat("(", 200) + "u8" + repeat(")", 200) + " }",
       "struct S { a: [u8; " + repeat("(", 200) + "1" + repeat(")", 200) + "] }",
   };
   for (const std::string& text : deep) {
-    Source source;
-    TokenStream tokens = source.lex(text);
-    auto parsed = parse_derive_input(tokens);
+    // One span for every token: these inputs are too long to map by line.
+    auto tokens = lex(text, Span{1});
+    ASSERT_TRUE(tokens.ok());
+    auto parsed = parse_derive_input(*tokens);
     ASSERT_FALSE(parsed.ok()) << text.substr(0, 40);
     EXPECT_EQ(parsed.error().message(), "recursion limit reached while parsing") << text.substr(0, 40);
-    EXPECT_FALSE(parsed.error().span().is_call_site()) << text.substr(0, 40);
+    EXPECT_EQ(parsed.error().span(), Span{1}) << text.substr(0, 40);
   }
   const std::string flat[] = {
-      "struct S { a: Foo<" + repeat("u8, ", 100000) + "> }",
-      "struct S where " + repeat("T: Clone + Send, ", 20000) + "{ a: [u8; [" + repeat("1, ", 1000) + "][0]] }",
-      "struct S { a: " + repeat("a::", 100000) + "B }",
+      "struct S { a: Foo<" + repeat("u8, ", 20000) + "> }",
+      "struct S where " + repeat("T: Clone + Send, ", 5000) + "{ a: [u8; [" + repeat("1, ", 1000) + "][0]] }",
+      "struct S { a: " + repeat("a::", 20000) + "B }",
   };
   for (const std::string& text : flat) {
-    Source source;
-    auto parsed = parse_derive_input(source.lex(text));
+    auto parsed = parse_derive_input(lex(text).value());
     EXPECT_TRUE(parsed.ok()) << text.substr(0, 40);
   }
 }

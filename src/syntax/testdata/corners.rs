@@ -1,7 +1,6 @@
 // Corners of the derive-input grammar, one item per corner, for the
-// through-compiler tests: each item carries `#[derive(ParseOnly)]`, which a
-// test substitutes with the derive it runs (a parse-and-echo test derive, or
-// Serialize where the field types allow). Everything here is stable Rust
+// through-compiler tests: each item carries `#[derive(ParseOnly)]`, the
+// derive under test (imported below). Everything here is stable Rust
 // (edition 2021) and compiles once the derive line is removed. The parser's
 // own tests read this file too (syntax/roundtrip_test.cpp): every item with
 // an attribute, also inside `mod`, must parse and print back as written.
@@ -18,6 +17,9 @@
 #![allow(dead_code, non_camel_case_types, unused_macros, clippy::all)]
 
 use std::marker::PhantomData;
+
+// The derive under test; tests/parse_corners builds this file as its crate.
+pub use kavro_derive::Reprint as ParseOnly;
 
 pub trait Tr {
     type X<U>;
@@ -137,6 +139,8 @@ pub enum r#RawEnum {
 
 mod restricted {
     pub mod inner {
+        use crate::ParseOnly;
+
         #[derive(ParseOnly)]
         pub(in crate::restricted) struct InPath {
             pub(crate) a: u8,
