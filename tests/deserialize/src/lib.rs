@@ -1,0 +1,1 @@
+//! Items that derive Deserialize, shared by the tests of this crate.

@@ -1,0 +1,1 @@
+//! Items that derive Serialize, shared by the tests of this crate.
