@@ -2,24 +2,18 @@
 // and raise any panic that a destructor had to defer.
 #include "lib.h"
 
-#include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "de.h"
-#include "internals/ctxt.h"
 #include "ser.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
 
-namespace {
-
-// One expansion of one item. Destructors cannot throw, so a failure they
-// detect waits in the deferred-panic slot and is raised here, once the
-// expansion is back; the slot is cleared first so that nothing leaks in from
-// an earlier expansion on this thread.
-template <class Expand>
-syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, Expand&& expand) {
+// Destructors cannot throw, so a failure they detect waits in the
+// deferred-panic slot and is raised here, once the expansion is back; the
+// slot is cleared first so that nothing leaks in from an earlier expansion on
+// this thread.
+syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, const Expansion& expand) {
   (void)syntax::take_deferred_panic();
   syntax::Result<syntax::TokenStream> expanded = expand(input);
   if (auto message = syntax::take_deferred_panic()) syntax::panic(*message);
@@ -29,8 +23,6 @@ syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, Ex
 syntax::TokenStream render(syntax::Result<syntax::TokenStream> expanded) {
   return expanded.ok() ? std::move(expanded).value() : expanded.error().to_compile_error();
 }
-
-}  // namespace
 
 // A token stream that is not a derive input is answered with the parser's
 // error alone; no expander runs. The parsed item lives until the expansion
@@ -50,100 +42,3 @@ syntax::TokenStream derive_serialize(syntax::TokenStream input) {
 syntax::TokenStream derive_deserialize(syntax::TokenStream input) {
   return render(expand_derive(internals::DeriveKind::Deserialize, std::move(input)));
 }
-
-namespace test_derives {
-
-namespace {
-
-using internals::ctxt::Ctxt;
-using syntax::TokenStream;
-
-bool is_path_separator(const TokenStream& s, size_t i) {
-  return i + 1 < s.size() && s[i].punct() && s[i].punct()->ch == ':' && s[i].punct()->is_joint() &&
-         s[i + 1].is_punct(':');
-}
-
-// The end of the path `a::b::...` that starts at `i`, or `i` when there is
-// none there.
-size_t path_end(const TokenStream& s, size_t i) {
-  if (!s[i].is_ident("a")) return i;
-  size_t end = i + 1;
-  while (is_path_separator(s, end) && end + 2 < s.size() && s[end + 2].ident()) end += 3;
-  return end == i + 1 ? i : end;
-}
-
-// Records the marks in source order, walking the nested groups with an
-// explicit stack.
-void record_marks(const Ctxt& ctxt, const TokenStream& item, bool& found) {
-  std::vector<std::pair<const TokenStream*, size_t>> stack{{&item, 0}};
-  while (!stack.empty()) {
-    auto& [stream, index] = stack.back();
-    if (index == stream->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const TokenStream& s = *stream;
-    size_t i = index;
-    if (size_t end = path_end(s, i); end != i) {
-      TokenStream path;
-      for (size_t k = i; k < end; ++k) path.push(s[k]);
-      ctxt.error_spanned_by(path, "error over the path");
-      found = true;
-      index = end;
-      continue;
-    }
-    ++index;
-    if (s[i].is_ident("__error_here")) {
-      ctxt.error_spanned_by(s[i], "error at the marked token");
-      found = true;
-    } else if (auto g = s[i].group()) {
-      stack.emplace_back(&g->stream, 0);
-    }
-  }
-}
-
-}  // namespace
-
-TokenStream echo(TokenStream input) {
-  return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
-    for (size_t i = 0; i + 1 < item.size(); ++i) {
-      bool keyword = item[i].is_ident("struct") || item[i].is_ident("enum") || item[i].is_ident("union");
-      if (keyword && item[i + 1].ident()) {
-        item[i + 1].ident()->text += "Echo";
-        break;
-      }
-    }
-    return std::move(item);
-  }));
-}
-
-TokenStream error_at_marker(TokenStream input) {
-  return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
-    Ctxt ctxt;
-    bool found = false;
-    record_marks(ctxt, item, found);
-    if (!found) ctxt.error_spanned_by(item, "error over the whole item");
-    KAVRO_TRY(std::move(ctxt).check());
-    return TokenStream{};
-  }));
-}
-
-TokenStream throw_exception(TokenStream) { throw std::runtime_error("exception thrown inside the engine"); }
-
-TokenStream reprint(TokenStream input) {
-  return render(run_expansion(input, [](TokenStream& tokens) -> syntax::Result<TokenStream> {
-    syntax::DeriveInput item = KAVRO_TRY(syntax::parse_derive_input(tokens));
-    item.ident.text += "Reprinted";
-    return syntax::to_token_stream(item);
-  }));
-}
-
-TokenStream unchecked_ctxt(TokenStream input) {
-  return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
-    Ctxt ctxt;
-    ctxt.error_spanned_by(item, "recorded but never checked");
-    return TokenStream{};
-  }));
-}
-
-}  // namespace test_derives

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bridge/catch_all.h"
+#include "bridge/test_derives.h"
 #include "bridge/buffer_codec.h"
 #include "lib.h"
 #include "syntax/panic.h"

@@ -76,18 +76,18 @@ int run_derive(const std::string& derive, internals::DeriveKind kind, const kavr
 int main(int argc, char** argv) {
   std::optional<std::string> forced;
   std::string path;
-  for (int i = 1; i < argc; ++i) {
+  bool usage_error = false;
+  for (int i = 1; i < argc && !usage_error; ++i) {
     std::string arg = argv[i];
-    if (arg == "--derive" && i + 1 < argc) {
-      forced = argv[++i];
-    } else if (path.empty()) {
-      path = arg;
+    if (arg == "--derive") {
+      usage_error = i + 1 == argc;
+      if (!usage_error) forced = argv[++i];
     } else {
-      path.clear();
-      break;
+      usage_error = !path.empty();
+      path = arg;
     }
   }
-  if (path.empty() || (forced && !derive_named(*forced))) {
+  if (usage_error || path.empty() || (forced && !derive_named(*forced))) {
     std::cerr << "usage: kavro-expand [--derive Serialize|Deserialize] FILE\n";
     return 2;
   }
