@@ -8,12 +8,15 @@
 // `private` is a keyword in C++, hence the underscore.
 namespace private_ {
 
-// "__private228" at the call site.
-inline syntax::Ident ident() { return syntax::Ident::make("__private228"); }
+// "__private228" at the call site, whatever the item: the module name must
+// not point into user code.
+syntax::Ident ident();
 
-// Prints the identifier, for templates that write `_kavro::#private::NAME`.
+// Prints the identifier, for templates that write `_kavro::#private::NAME`
+// with `{"private", private_::Private{}}`.
 struct Private {
-  void write_tokens(syntax::TokenStream& out) const { out.push(ident()); }
+  syntax::Ident ident() const { return private_::ident(); }
+  void write_tokens(syntax::TokenStream& out) const;
 };
 
 }  // namespace private_

@@ -121,7 +121,8 @@ TEST(Prologue, TheEntryPointAnswersAParseFailureWithTheParsersErrorAlone) {
   auto item = syntax::lex("#[kavro(rename = \"x\")] struct S { a: u8 }");
   auto expanded = expand_derive(ser, *item);
   ASSERT_TRUE(expanded.ok());
-  EXPECT_TRUE(expanded->empty());
+  // A valid item gets its implementation.
+  EXPECT_FALSE(expanded->empty());
 }
 
 }  // namespace

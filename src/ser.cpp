@@ -1,11 +1,97 @@
-// The Serialize expander's prologue and its precondition.
+// The Serialize driver: prologue, parameters, generics, body dispatch and
+// the implementation block, plus the `into` and transparent bodies.
 #include "ser.h"
 
+#include "bound.h"
+#include "deprecated.h"
+#include "dummy.h"
 #include "internals/receiver.h"
+#include "pretend.h"
 #include "private.h"
+#include "ser/enum_.h"
+#include "ser/field_statements.h"
+#include "ser/struct_.h"
 #include "syntax/panic.h"
+#include "syntax/parse.h"
+#include "syntax/quote.h"
+#include "this.h"
 
 namespace ser {
+
+using fragment::Fragment;
+using internals::ast::Container;
+using internals::ast::Style;
+
+Parameters::Parameters(const Container& container)
+    : self_ident(syntax::Ident::make(container.attrs.remote() ? "__self" : "self")),
+      this_type(this_::this_type(container)),
+      this_value(this_::this_value(container)),
+      generics(build_generics(container)),
+      is_remote(container.attrs.remote() != nullptr),
+      is_packed(container.attrs.is_packed()) {}
+
+std::string Parameters::type_name() const {
+  if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
+  return this_type.segments.back().ident.text;
+}
+
+namespace {
+
+syntax::TokenStream implementation(const Container& container, const Parameters& params,
+                                   const syntax::TokenStream& body) {
+  syntax::TokenStream allow = deprecated::allow_deprecated(*container.source);
+  if (const syntax::Path* remote = container.attrs.remote()) {
+    static const syntax::Template inherent(R"(
+        #[automatically_derived]
+        #allow
+        impl #impl_generics #ident #ty_generics #where_clause {
+            #vis fn serialize<__S>(__self: &#remote #ty_generics, __serializer: __S)
+                -> _kavro::#private::Result<__S::Ok, __S::Error>
+            where
+                __S: _kavro::Serializer,
+            {
+                #used
+                #body
+            }
+        })");
+    return inherent.expand({{"allow", allow},
+                            {"impl_generics", params.generics.impl_generics()},
+                            {"ident", container.ident},
+                            {"ty_generics", params.generics.type_generics()},
+                            {"where_clause", params.generics.where_tokens()},
+                            {"vis", container.source->vis},
+                            {"remote", *remote},
+                            {"private", private_::Private{}},
+                            {"used", pretend::pretend_used(container, params.is_packed)},
+                            {"body", body}});
+  }
+  static const syntax::Template trait_impl(R"(
+      #[automatically_derived]
+      #allow
+      impl #impl_generics _kavro::Serialize for #ident #ty_generics #where_clause {
+          fn serialize<__S>(&self, __serializer: __S) -> _kavro::#private::Result<__S::Ok, __S::Error>
+          where
+              __S: _kavro::Serializer,
+          {
+              #body
+          }
+      })");
+  return trait_impl.expand({{"allow", allow},
+                            {"impl_generics", params.generics.impl_generics()},
+                            {"ident", container.ident},
+                            {"ty_generics", params.generics.type_generics()},
+                            {"where_clause", params.generics.where_tokens()},
+                            {"private", private_::Private{}},
+                            {"body", body}});
+}
+
+syntax::Path serialize_trait_path() {
+  auto path = syntax::parse_path(syntax::quote("_kavro::Serialize"));
+  if (!path.ok()) syntax::panic("internal error: entered unreachable code: `_kavro::Serialize` is a path");
+  return std::move(path).value();
+}
+
+}  // namespace
 
 syntax::Result<syntax::TokenStream> expand_derive_serialize(syntax::DeriveInput& input) {
   internals::receiver::replace_receiver(input);
@@ -20,10 +106,13 @@ syntax::Result<syntax::TokenStream> expand_derive_serialize(syntax::DeriveInput&
   }
   precondition(ctxt, *container);
   KAVRO_TRY(std::move(ctxt).check());
-  return syntax::TokenStream{};
+
+  Parameters params(*container);
+  syntax::TokenStream body = syntax::to_token_stream(fragment::Stmts{serialize_body(*container, params)});
+  return dummy::wrap_in_const(container->attrs.custom_kavro_path(), implementation(*container, params, body));
 }
 
-void precondition(const internals::ctxt::Ctxt& cx, const internals::ast::Container& container) {
+void precondition(const internals::ctxt::Ctxt& cx, const Container& container) {
   switch (container.attrs.identifier()) {
     case internals::attr::Identifier::Field:
       cx.error_spanned_by(*container.source, "field identifiers cannot be serialized");
@@ -34,6 +123,67 @@ void precondition(const internals::ctxt::Ctxt& cx, const internals::ast::Contain
     case internals::attr::Identifier::No:
       break;
   }
+}
+
+syntax::Generics build_generics(const Container& container) {
+  syntax::Generics generics = bound::without_defaults(*container.generics);
+  generics = bound::with_where_predicates_from_fields(
+      container, generics, [](const internals::attr::Field& field) { return field.ser_bound(); });
+  generics = bound::with_where_predicates_from_variants(
+      container, generics, [](const internals::attr::Variant& variant) { return variant.ser_bound(); });
+  // A container bound replaces inference altogether.
+  if (auto predicates = container.attrs.ser_bound()) return bound::with_where_predicates(generics, *predicates);
+  return bound::with_bound(container, generics, needs_serialize_bound, serialize_trait_path());
+}
+
+bool needs_serialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant) {
+  if (field.skip_serializing() || field.serialize_with() || field.ser_bound()) return false;
+  if (variant && (variant->skip_serializing() || variant->serialize_with() || variant->ser_bound())) return false;
+  return true;
+}
+
+Fragment serialize_body(const Container& container, const Parameters& params) {
+  if (container.attrs.transparent()) return serialize_transparent(container, params);
+  if (const syntax::Type* into = container.attrs.type_into()) return serialize_into(params, *into);
+  if (const internals::ast::Data::Enum* data = container.data.as_enum()) {
+    return serialize_enum(params, data->variants, container.attrs);
+  }
+  const internals::ast::Data::Struct& data = *container.data.as_struct();
+  switch (data.style) {
+    case Style::Struct:
+      return serialize_struct(params, data.fields, container.attrs);
+    case Style::Tuple:
+      return serialize_tuple_struct(params, data.fields, container.attrs);
+    case Style::Newtype:
+      return serialize_newtype_struct(params, data.fields[0], container.attrs);
+    case Style::Unit:
+      return serialize_unit_struct(container.attrs);
+  }
+  syntax::panic("internal error: entered unreachable code");
+}
+
+Fragment serialize_into(const Parameters& params, const syntax::Type& into) {
+  return Fragment{Fragment::Block,
+                  syntax::quote("_kavro::Serialize::serialize(&_kavro::#private::Into::<#into>::into("
+                                "_kavro::#private::Clone::clone(#self)), __serializer)",
+                                {{"private", private_::Private{}}, {"into", into}, {"self", params.self_ident}})};
+}
+
+Fragment serialize_transparent(const Container& container, const Parameters& params) {
+  const internals::ast::Data::Struct* data = container.data.as_struct();
+  if (!data) syntax::panic("internal error: entered unreachable code");
+  for (const internals::ast::Field& field : data->fields) {
+    if (!field.attrs.transparent()) continue;
+    // Read directly, also when packed or remote: the field's own
+    // implementation does the work.
+    syntax::TokenStream path = field.attrs.serialize_with()
+                                   ? syntax::to_token_stream(*field.attrs.serialize_with())
+                                   : syntax::quote_spanned(field_span(field), "_kavro::Serialize::serialize");
+    return Fragment{Fragment::Block,
+                    syntax::quote("#path(&#self.#member, __serializer)",
+                                  {{"path", path}, {"self", params.self_ident}, {"member", field.member}})};
+  }
+  syntax::panic("internal error: entered unreachable code");
 }
 
 }  // namespace ser

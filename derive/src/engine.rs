@@ -167,14 +167,23 @@ mod tests {
     }
 
     #[test]
-    fn serialize_stub_answers_with_no_tokens() {
+    fn serialize_expansion_round_trips() {
         // `struct S;`: the derives parse their input, which `item()` is not.
         let mut w = Writer::new();
         w.ident("struct", false, 1);
         w.ident("S", false, 2);
         w.punct(';', false, 3);
         let answer = expand(DeriveId::Serialize, &w.finish(4)).unwrap();
-        assert_eq!(wire::read(answer.bytes(), 4).unwrap(), vec![]);
+        let events = wire::read(answer.bytes(), 4).unwrap();
+        // The implementation names the item's own identifier with its span,
+        // and the unit-struct call carries the name as a string literal.
+        assert!(events.iter().any(|e| matches!(e, Event::Ident { text: "S", span: 2, .. })));
+        assert!(events
+            .iter()
+            .any(|e| matches!(e, Event::Ident { text: "serialize_unit_struct", .. })));
+        assert!(events
+            .iter()
+            .any(|e| matches!(e, Event::Literal { origin: Origin::String, text: b"S", span: 2, .. })));
     }
 
     #[test]

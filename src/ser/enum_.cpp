@@ -1,0 +1,146 @@
+// The enum match and its arms.
+#include "ser/enum_.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "private.h"
+#include "ser/externally_untagged.h"
+#include "ser/field_statements.h"
+#include "ser/serialize_with.h"
+#include "ser/tagged.h"
+#include "syntax/format.h"
+#include "syntax/panic.h"
+#include "syntax/quote.h"
+
+namespace ser {
+
+using fragment::Fragment;
+using internals::ast::Field;
+using internals::ast::Style;
+using internals::ast::Variant;
+using internals::attr::TagType;
+
+namespace {
+
+std::vector<syntax::Ident> tuple_bindings(const Variant& variant) {
+  std::vector<syntax::Ident> out;
+  for (size_t i = 0; i < variant.fields.size(); ++i) out.push_back(field_binding(i));
+  return out;
+}
+
+std::vector<syntax::Member> members(const Variant& variant) {
+  std::vector<syntax::Member> out;
+  for (const Field& field : variant.fields) out.push_back(field.member);
+  return out;
+}
+
+// The declared style decides the pattern, so a skipped newtype field is
+// still bound.
+syntax::TokenStream pattern(const Parameters& params, const Variant& variant) {
+  switch (variant.style) {
+    case Style::Tuple:
+    case Style::Newtype:
+      return syntax::quote("#this_value::#variant(#(ref #bindings),*)", {{"this_value", params.this_value},
+                                                                          {"variant", variant.ident},
+                                                                          {"bindings", tuple_bindings(variant)}});
+    case Style::Unit:
+      return syntax::quote("#this_value::#variant", {{"this_value", params.this_value}, {"variant", variant.ident}});
+    case Style::Struct:
+      return syntax::quote("#this_value::#variant { #(ref #members),* }",
+                           {{"this_value", params.this_value}, {"variant", variant.ident}, {"members", members(variant)}});
+  }
+  syntax::panic("internal error: entered unreachable code");
+}
+
+syntax::TokenStream skipped_arm(const Parameters& params, const Variant& variant) {
+  syntax::TokenStream rest;
+  switch (variant.style) {
+    case Style::Struct:
+      rest = syntax::quote("{ .. }");
+      break;
+    case Style::Tuple:
+    case Style::Newtype:
+      rest = syntax::quote("( .. )");
+      break;
+    case Style::Unit:
+      break;
+  }
+  std::string message =
+      syntax::format("the enum variant {}::{} cannot be serialized", params.type_name(), variant.ident.text);
+  return syntax::quote("#this_value::#variant #rest => _kavro::#private::Err(_kavro::ser::Error::custom(#message)),",
+                       {{"this_value", params.this_value},
+                        {"variant", variant.ident},
+                        {"rest", rest},
+                        {"private", private_::Private{}},
+                        {"message", syntax::Literal::string(message)}});
+}
+
+Fragment variant_body(const Parameters& params, const Variant& variant, uint32_t variant_index,
+                      const internals::attr::Container& container_attrs) {
+  const TagType& tag = container_attrs.tag();
+  if (variant.attrs.untagged() || tag.kind() == TagType::Kind::None) {
+    return serialize_untagged_variant(params, variant, container_attrs);
+  }
+  switch (tag.kind()) {
+    case TagType::Kind::External:
+      return serialize_externally_tagged_variant(params, variant, variant_index, container_attrs);
+    case TagType::Kind::Internal:
+      return serialize_internally_tagged_variant(params, variant, container_attrs, tag.tag());
+    case TagType::Kind::Adjacent:
+      return serialize_adjacently_tagged_variant(params, variant, container_attrs, variant_index, tag.tag(),
+                                                 tag.content());
+    case TagType::Kind::None:
+      break;
+  }
+  syntax::panic("internal error: entered unreachable code");
+}
+
+}  // namespace
+
+Fragment serialize_enum(const Parameters& params, const std::vector<Variant>& variants,
+                        const internals::attr::Container& container_attrs) {
+  if (static_cast<uint64_t>(variants.size()) > std::numeric_limits<uint32_t>::max()) {
+    syntax::panic("assertion failed: variants.len() as u64 <= u64::from(u32::MAX)");
+  }
+  syntax::TokenStream arms;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    arms.extend(serialize_variant(params, variants[i], static_cast<uint32_t>(i), container_attrs));
+  }
+  // The remote type may have variants the local copy does not list.
+  if (container_attrs.remote() && container_attrs.non_exhaustive()) {
+    syntax::quote_into(arms,
+                       "ref unrecognized => _kavro::#private::Err(_kavro::ser::Error::custom("
+                       "_kavro::#private::ser::CannotSerializeVariant(unrecognized))),",
+                       {{"private", private_::Private{}}});
+  }
+  return Fragment{Fragment::Expression,
+                  syntax::quote("match *#self { #arms }", {{"self", params.self_ident}, {"arms", arms}})};
+}
+
+syntax::TokenStream serialize_variant(const Parameters& params, const Variant& variant, uint32_t variant_index,
+                                      const internals::attr::Container& container_attrs) {
+  if (variant.attrs.skip_serializing()) return skipped_arm(params, variant);
+  return syntax::quote(
+      "#pattern => #body",
+      {{"pattern", pattern(params, variant)},
+       {"body", fragment::Match{variant_body(params, variant, variant_index, container_attrs)}}});
+}
+
+syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
+                                                const Variant& variant) {
+  std::vector<const syntax::Type*> types;
+  std::vector<syntax::TokenStream> values;
+  for (size_t i = 0; i < variant.fields.size(); ++i) {
+    const Field& field = variant.fields[i];
+    types.push_back(field.ty);
+    if (const syntax::Ident* name = field.member.named()) {
+      values.push_back(syntax::to_token_stream(*name));
+    } else {
+      values.push_back(syntax::to_token_stream(field_binding(i)));
+    }
+  }
+  return wrap_serialize_with(params, serialize_with, types, values);
+}
+
+}  // namespace ser

@@ -1,0 +1,96 @@
+// Externally tagged and untagged variant bodies.
+#include "ser/externally_untagged.h"
+
+#include "ser/enum_.h"
+#include "ser/field_statements.h"
+#include "ser/serialize_with.h"
+#include "ser/variant_content.h"
+#include "syntax/panic.h"
+#include "syntax/quote.h"
+
+namespace ser {
+
+using fragment::Fragment;
+using internals::ast::Field;
+using internals::ast::Style;
+using internals::ast::Variant;
+
+syntax::TokenStream newtype_field_expr(const Parameters& params, const Field& field) {
+  syntax::TokenStream binding = syntax::to_token_stream(field_binding(0));
+  const syntax::ExprPath* with = field.attrs.serialize_with();
+  if (!with) return binding;
+  return wrap_serialize_field_with(params, *field.ty, *with, binding);
+}
+
+Fragment serialize_externally_tagged_variant(const Parameters& params, const Variant& variant,
+                                             uint32_t variant_index,
+                                             const internals::attr::Container& container_attrs) {
+  const internals::name::Name& type_name = container_attrs.name().serialize_name();
+  const internals::name::Name& variant_name = variant.attrs.name().serialize_name();
+  syntax::Literal index = syntax::Literal::integer(variant_index, "u32");
+  if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {
+    return Fragment{Fragment::Expression,
+                    syntax::quote("_kavro::Serializer::serialize_newtype_variant("
+                                  "__serializer, #type_name, #index, #variant_name, #wrap,)",
+                                  {{"type_name", type_name},
+                                   {"index", index},
+                                   {"variant_name", variant_name},
+                                   {"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
+  }
+  switch (effective_style(variant)) {
+    case Style::Unit:
+      return Fragment{Fragment::Expression,
+                      syntax::quote("_kavro::Serializer::serialize_unit_variant("
+                                    "__serializer, #type_name, #index, #variant_name,)",
+                                    {{"type_name", type_name}, {"index", index}, {"variant_name", variant_name}})};
+    case Style::Newtype: {
+      const Field& field = variant.fields[0];
+      return Fragment{
+          Fragment::Expression,
+          syntax::quote("#func(__serializer, #type_name, #index, #variant_name, #expr,)",
+                        {{"func", syntax::quote_spanned(field_span(field),
+                                                        "_kavro::Serializer::serialize_newtype_variant")},
+                         {"type_name", type_name},
+                         {"index", index},
+                         {"variant_name", variant_name},
+                         {"expr", newtype_field_expr(params, field)}})};
+    }
+    case Style::Tuple:
+      return serialize_tuple_variant(
+          TupleVariantContext{TupleVariantContext::ExternallyTagged{&type_name, variant_index, &variant_name}},
+          params, variant.fields);
+    case Style::Struct:
+      return serialize_struct_variant(
+          StructVariantContext{StructVariantContext::ExternallyTagged{variant_index, &variant_name}}, params,
+          variant.fields, type_name);
+  }
+  syntax::panic("internal error: entered unreachable code");
+}
+
+Fragment serialize_untagged_variant(const Parameters& params, const Variant& variant,
+                                    const internals::attr::Container& container_attrs) {
+  if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {
+    return Fragment{Fragment::Expression,
+                    syntax::quote("_kavro::Serialize::serialize(#wrap, __serializer)",
+                                  {{"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
+  }
+  switch (effective_style(variant)) {
+    case Style::Unit:
+      return Fragment{Fragment::Expression, syntax::quote("_kavro::Serializer::serialize_unit(__serializer)")};
+    case Style::Newtype: {
+      const Field& field = variant.fields[0];
+      return Fragment{Fragment::Expression,
+                      syntax::quote("#func(#expr, __serializer)",
+                                    {{"func", syntax::quote_spanned(field_span(field), "_kavro::Serialize::serialize")},
+                                     {"expr", newtype_field_expr(params, field)}})};
+    }
+    case Style::Tuple:
+      return serialize_tuple_variant(TupleVariantContext{TupleVariantContext::Untagged{}}, params, variant.fields);
+    case Style::Struct:
+      return serialize_struct_variant(StructVariantContext{StructVariantContext::Untagged{}}, params, variant.fields,
+                                      container_attrs.name().serialize_name());
+  }
+  syntax::panic("internal error: entered unreachable code");
+}
+
+}  // namespace ser

@@ -1,0 +1,22 @@
+// Struct variants with a flattened field: the flattened value adds entries of
+// its own, so the variant is written as a map without a length, and when
+// externally tagged the map goes through a hidden `__EnumFlatten` value
+// passed as newtype content.
+#pragma once
+
+#include <vector>
+
+#include "fragment.h"
+#include "internals/ast.h"
+#include "internals/name.h"
+#include "ser.h"
+#include "ser/variant_context.h"
+
+namespace ser {
+
+fragment::Fragment serialize_struct_variant_with_flatten(const StructVariantContext& context,
+                                                         const Parameters& params,
+                                                         const std::vector<internals::ast::Field>& fields,
+                                                         const internals::name::Name& name);
+
+}  // namespace ser

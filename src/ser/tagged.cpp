@@ -1,0 +1,174 @@
+// Internally and adjacently tagged variant bodies.
+#include "ser/tagged.h"
+
+#include <vector>
+
+#include "bound.h"
+#include "private.h"
+#include "ser/enum_.h"
+#include "ser/externally_untagged.h"
+#include "ser/field_statements.h"
+#include "ser/variant_content.h"
+#include "ser/variant_wrapper.h"
+#include "syntax/panic.h"
+#include "syntax/quote.h"
+
+namespace ser {
+
+using fragment::Fragment;
+using internals::ast::Field;
+using internals::ast::Style;
+using internals::ast::Variant;
+
+Fragment serialize_internally_tagged_variant(const Parameters& params, const Variant& variant,
+                                             const internals::attr::Container& container_attrs,
+                                             const std::string& tag) {
+  const internals::name::Name& type_name = container_attrs.name().serialize_name();
+  const internals::name::Name& variant_name = variant.attrs.name().serialize_name();
+  // The runtime's messages name the source identifiers, never the renames.
+  syntax::Literal enum_ident = syntax::Literal::string(params.type_name());
+  syntax::Literal variant_ident = syntax::Literal::string(variant.ident.text);
+  syntax::Literal tag_literal = syntax::Literal::string(tag);
+  static const syntax::Template tagged_newtype(
+      "#func(__serializer, #enum_ident, #variant_ident, #tag, #variant_name, #expr,)");
+  if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {
+    return Fragment{Fragment::Expression,
+                    tagged_newtype.expand({{"func", syntax::quote("_kavro::#private::ser::serialize_tagged_newtype",
+                                                                  {{"private", private_::Private{}}})},
+                                           {"enum_ident", enum_ident},
+                                           {"variant_ident", variant_ident},
+                                           {"tag", tag_literal},
+                                           {"variant_name", variant_name},
+                                           {"expr", wrap_serialize_variant_with(params, *with, variant)}})};
+  }
+  switch (effective_style(variant)) {
+    case Style::Unit: {
+      static const syntax::Template body(R"(
+          let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 1)?;
+          _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #variant_name)?;
+          _kavro::ser::SerializeStruct::end(__struct))");
+      return Fragment{Fragment::Block,
+                      body.expand({{"type_name", type_name}, {"tag", tag_literal}, {"variant_name", variant_name}})};
+    }
+    case Style::Newtype: {
+      const Field& field = variant.fields[0];
+      // The module identifier stays at the call site inside the spanned path.
+      syntax::TokenStream func = syntax::quote_spanned(
+          field_span(field), "_kavro::#private::ser::serialize_tagged_newtype", {{"private", private_::Private{}}});
+      return Fragment{Fragment::Expression, tagged_newtype.expand({{"func", func},
+                                                                   {"enum_ident", enum_ident},
+                                                                   {"variant_ident", variant_ident},
+                                                                   {"tag", tag_literal},
+                                                                   {"variant_name", variant_name},
+                                                                   {"expr", newtype_field_expr(params, field)}})};
+    }
+    case Style::Struct:
+      return serialize_struct_variant(StructVariantContext{StructVariantContext::InternallyTagged{&tag, &variant_name}},
+                                      params, variant.fields, type_name);
+    case Style::Tuple:
+      break;
+  }
+  syntax::panic("internal error: entered unreachable code: checked in kavro_derive_internals");
+}
+
+namespace {
+
+// The names through which the wrapper's `serialize` reaches the fields: the
+// arm's own bindings.
+std::vector<syntax::TokenStream> adjacent_bindings(const Variant& variant) {
+  std::vector<syntax::TokenStream> out;
+  for (size_t i = 0; i < variant.fields.size(); ++i) {
+    if (variant.style == Style::Struct) {
+      out.push_back(syntax::to_token_stream(variant.fields[i].member));
+    } else {
+      out.push_back(syntax::to_token_stream(field_binding(i)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Fragment serialize_adjacently_tagged_variant(const Parameters& params, const Variant& variant,
+                                             const internals::attr::Container& container_attrs,
+                                             uint32_t variant_index, const std::string& tag,
+                                             const std::string& content) {
+  const internals::name::Name& type_name = container_attrs.name().serialize_name();
+  const internals::name::Name& variant_name = variant.attrs.name().serialize_name();
+  syntax::Literal tag_literal = syntax::Literal::string(tag);
+  syntax::Literal content_literal = syntax::Literal::string(content);
+  syntax::TokenStream tag_value = syntax::quote(
+      "&_kavro::#private::ser::AdjacentlyTaggedEnumVariant { enum_name: #type_name, variant_index: #index, "
+      "variant_name: #variant_name, }",
+      {{"private", private_::Private{}},
+       {"type_name", type_name},
+       {"index", syntax::Literal::integer(variant_index, "u32")},
+       {"variant_name", variant_name}});
+
+  Fragment inner{Fragment::Expression, {}};
+  if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {
+    inner = Fragment{Fragment::Expression,
+                     syntax::quote("_kavro::Serialize::serialize(#wrap, __serializer)",
+                                   {{"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
+  } else {
+    switch (effective_style(variant)) {
+      case Style::Unit: {
+        static const syntax::Template body(R"(
+            let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 1)?;
+            _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #tag_value)?;
+            _kavro::ser::SerializeStruct::end(__struct))");
+        return Fragment{Fragment::Block,
+                        body.expand({{"type_name", type_name}, {"tag", tag_literal}, {"tag_value", tag_value}})};
+      }
+      case Style::Newtype: {
+        const Field& field = variant.fields[0];
+        static const syntax::Template body(R"(
+            let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 2)?;
+            _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #tag_value)?;
+            #func(&mut __struct, #content, #expr)?;
+            _kavro::ser::SerializeStruct::end(__struct))");
+        return Fragment{
+            Fragment::Block,
+            body.expand({{"type_name", type_name},
+                         {"tag", tag_literal},
+                         {"tag_value", tag_value},
+                         {"func", syntax::quote_spanned(field_span(field), "_kavro::ser::SerializeStruct::serialize_field")},
+                         {"content", content_literal},
+                         {"expr", newtype_field_expr(params, field)}})};
+      }
+      case Style::Tuple:
+        inner = serialize_tuple_variant(TupleVariantContext{TupleVariantContext::Untagged{}}, params, variant.fields);
+        break;
+      case Style::Struct:
+        inner = serialize_struct_variant(StructVariantContext{StructVariantContext::Untagged{}}, params,
+                                         variant.fields, variant_name);
+        break;
+    }
+  }
+
+  std::vector<syntax::TokenStream> bindings = adjacent_bindings(variant);
+  if (variant.style == Style::Unit && !variant.attrs.serialize_with()) {
+    syntax::panic("internal error: entered unreachable code");
+  }
+  syntax::Generics wrapper_generics =
+      bindings.empty() ? params.generics : bound::with_lifetime_bound(params.generics, "'__a");
+  syntax::TokenStream wrapper_body =
+      syntax::quote("#[allow(unused_variables)] let (#(#bindings,)*) = self.data; #inner",
+                    {{"bindings", bindings}, {"inner", fragment::Stmts{std::move(inner)}}});
+  static const syntax::Template body(R"(
+      #wrapper_type
+      let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 2)?;
+      _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #tag_value)?;
+      _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #content, &#wrapper_value)?;
+      _kavro::ser::SerializeStruct::end(__struct))");
+  return Fragment{Fragment::Block,
+                  body.expand({{"wrapper_type", variant_wrapper_type("__AdjacentlyTagged", wrapper_generics, params,
+                                                                     field_types(variant.fields), wrapper_body)},
+                               {"type_name", type_name},
+                               {"tag", tag_literal},
+                               {"tag_value", tag_value},
+                               {"content", content_literal},
+                               {"wrapper_value", variant_wrapper_value("__AdjacentlyTagged", params, bindings)}})};
+}
+
+}  // namespace ser

@@ -1,0 +1,25 @@
+// The content of tuple and struct variants, shared by every enum
+// representation: a tuple variant as a tuple variant or a plain tuple, a
+// struct variant as a struct variant, a struct with the tag first, or a plain
+// struct. Runs inside the arm that bound the fields.
+#pragma once
+
+#include <vector>
+
+#include "fragment.h"
+#include "internals/ast.h"
+#include "internals/name.h"
+#include "ser.h"
+#include "ser/variant_context.h"
+
+namespace ser {
+
+fragment::Fragment serialize_tuple_variant(const TupleVariantContext& context, const Parameters& params,
+                                           const std::vector<internals::ast::Field>& fields);
+
+// A flattened field, skipped or not, hands the variant to the map form.
+fragment::Fragment serialize_struct_variant(const StructVariantContext& context, const Parameters& params,
+                                            const std::vector<internals::ast::Field>& fields,
+                                            const internals::name::Name& name);
+
+}  // namespace ser
