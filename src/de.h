@@ -1,18 +1,26 @@
 // The Deserialize expander: the whole `#[derive(Deserialize)]` expansion as
-// the entry point sees it. For now it runs the prologue (Self replacement,
-// the model with its checks, the two preconditions) and generates nothing.
+// the entry point sees it. The prologue with its two preconditions, the
+// parameters every body generator shares (the type paths, the borrowed
+// lifetimes, the generics with `'de` in front), the body dispatch, and the
+// three bodies that do not depend on the item's shape (`from`, `try_from`,
+// transparent structs).
 #pragma once
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "fragment.h"
 #include "internals/ast.h"
 #include "internals/ctxt.h"
 #include "syntax/derive_input.h"
+#include "syntax/generics.h"
 #include "syntax/lifetime.h"
+#include "syntax/path.h"
 #include "syntax/result.h"
 #include "syntax/token.h"
+#include "syntax/type.h"
 
 namespace de {
 
@@ -43,6 +51,8 @@ class BorrowedLifetimes {
   const std::set<syntax::Lifetime>& lifetimes() const { return lifetimes_; }
   // `'de`, or `'static`, at the call site.
   syntax::Lifetime de_lifetime() const;
+  // `'de: 'a + 'b` for `Borrowed`; nothing for `Static`.
+  std::optional<syntax::LifetimeParam> de_lifetime_param() const;
 
  private:
   BorrowedLifetimes(Kind kind, std::set<syntax::Lifetime> lifetimes) : kind_(kind), lifetimes_(std::move(lifetimes)) {}
@@ -52,5 +62,67 @@ class BorrowedLifetimes {
 };
 
 BorrowedLifetimes borrowed_lifetimes(const internals::ast::Container& container);
+
+struct Parameters;
+
+// The implementation's generics with `'de` (bounded by the borrowed
+// lifetimes) in front: `<'de: 'a, 'a, T: Bound>`.
+struct DeImplGenerics {
+  const Parameters* params;
+  void write_tokens(syntax::TokenStream& out) const;
+};
+
+// The type's generics with a bare `'de` in front, for the generated visitor
+// and wrapper types: `<'de, 'a, T>`.
+struct DeTypeGenerics {
+  const Parameters* params;
+  void write_tokens(syntax::TokenStream& out) const;
+};
+
+// The four generics pieces every generator that declares a type needs.
+struct GenericsWithDeLifetime {
+  DeImplGenerics de_impl_generics;
+  DeTypeGenerics de_type_generics;
+  syntax::TypeGenerics type_generics;
+  syntax::WhereClauseRef where_clause;
+};
+
+// The Deserialize context of one derive, built once and read by every body
+// generator of the struct, tuple, identifier and enum generators.
+struct Parameters {
+  // The local item's identifier, also for a remote derive.
+  syntax::Ident local_ident;
+  syntax::Path this_type;
+  syntax::Path this_value;
+  BorrowedLifetimes borrowed_lifetimes;
+  // The implementation's generics with the inferred bounds, without `'de`.
+  syntax::Generics generics;
+  bool has_getter;
+  bool is_packed;
+
+  explicit Parameters(const internals::ast::Container& container);
+  Parameters(const Parameters&) = delete;
+  Parameters& operator=(const Parameters&) = delete;
+
+  // The source identifier of the implemented type (the remote path's last
+  // segment for a remote derive), for the texts generated visitors report.
+  std::string type_name() const;
+  GenericsWithDeLifetime generics_with_de_lifetime() const;
+};
+
+syntax::Generics build_generics(const internals::ast::Container& container, const BorrowedLifetimes& borrowed);
+
+// Fields (and variants) that are skipped, read by a user function or bounded
+// by hand need no inferred `Deserialize` bound.
+bool needs_deserialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant);
+// Fields whose missing value is the type's default need `Default`.
+bool requires_default(const internals::attr::Field& field, const internals::attr::Variant* variant);
+
+fragment::Fragment deserialize_body(const internals::ast::Container& container, const Parameters& params);
+fragment::Fragment deserialize_from(const syntax::Type& from);
+fragment::Fragment deserialize_try_from(const syntax::Type& try_from);
+fragment::Fragment deserialize_transparent(const internals::ast::Container& container, const Parameters& params);
+// Deserialization in place is not generated.
+std::optional<fragment::Fragment> deserialize_in_place_body();
 
 }  // namespace de

@@ -178,7 +178,7 @@ Fragment serialize_transparent(const Container& container, const Parameters& par
     // implementation does the work.
     syntax::TokenStream path = field.attrs.serialize_with()
                                    ? syntax::to_token_stream(*field.attrs.serialize_with())
-                                   : syntax::quote_spanned(field_span(field), "_kavro::Serialize::serialize");
+                                   : syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::Serialize::serialize");
     return Fragment{Fragment::Block,
                     syntax::quote("#path(&#self.#member, __serializer)",
                                   {{"path", path}, {"self", params.self_ident}, {"member", field.member}})};

@@ -5,135 +5,12 @@
 // text their span covers, which keeps spans part of every comparison.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "internals/model_test_support.h"
+#include "golden_test_support.h"
 #include "ser.h"
 
 namespace {
-
-using internals::testing::SourceItem;
-
-class Printer {
- public:
-  explicit Printer(const SourceItem& source) : source_(source) {}
-
-  std::string print(const syntax::TokenStream& tokens) {
-    write(tokens, 0);
-    trim();
-    out_ += '\n';
-    return out_;
-  }
-
- private:
-  void trim() {
-    while (!out_.empty() && (out_.back() == ' ' || out_.back() == '\n')) out_.pop_back();
-  }
-
-  void newline(int depth) {
-    trim();
-    out_ += '\n';
-    out_.append(static_cast<size_t>(depth) * 4, ' ');
-    fresh_line_ = true;
-  }
-
-  void space() {
-    if (!fresh_line_ && !glue_) out_ += ' ';
-    fresh_line_ = false;
-    glue_ = false;
-  }
-
-  std::string where(syntax::Span span) const { return "@⟨" + source_.covered(span, span) + "⟩"; }
-
-  // A block with statements or nested blocks gets lines of its own.
-  static bool multiline(const syntax::Group& group) {
-    if (group.delimiter != syntax::Delimiter::Brace) return false;
-    for (const syntax::TokenTree& tree : group.stream) {
-      if (tree.is_punct(';')) return true;
-      if (const syntax::Group* inner = tree.group()) {
-        if (inner->delimiter == syntax::Delimiter::Brace) return true;
-      }
-    }
-    return false;
-  }
-
-  void write(const syntax::TokenStream& tokens, int depth) {
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      const syntax::TokenTree& tree = tokens[i];
-      if (const syntax::Group* group = tree.group()) {
-        static const char* open[] = {"(", "{", "[", "⟦"};
-        static const char* close[] = {")", "}", "]", "⟧"};
-        auto d = static_cast<size_t>(group->delimiter);
-        space();
-        out_ += open[d];
-        if (multiline(*group)) {
-          newline(depth + 1);
-          write(group->stream, depth + 1);
-          newline(depth);
-        } else {
-          glue_ = true;
-          write(group->stream, depth);
-          glue_ = false;
-        }
-        out_ += close[d];
-        if (!group->span.is_call_site()) out_ += where(group->span);
-        if (multiline(*group)) newline(depth);
-        continue;
-      }
-      // A run of leaf tokens at one user span is marked once.
-      size_t run_end = i + 1;
-      syntax::Span span = tree.span();
-      if (!span.is_call_site()) {
-        while (run_end < tokens.size() && !tokens[run_end].is_group() && tokens[run_end].span() == span) ++run_end;
-      }
-      space();
-      bool run = run_end > i + 1;
-      if (run) out_ += "⟪";
-      for (size_t j = i; j < run_end; ++j) {
-        if (j > i && !glue_) out_ += ' ';
-        glue_ = false;
-        leaf(tokens[j]);
-      }
-      if (run) out_ += "⟫";
-      if (!span.is_call_site()) out_ += where(span);
-      const syntax::Punct* punct = tokens[run_end - 1].punct();
-      i = run_end - 1;
-      if (punct && (punct->is_joint() || punct->ch == '&' || punct->ch == '#' || punct->ch == '!')) glue_ = true;
-      if (punct && punct->ch == ';') newline(depth);
-    }
-  }
-
-  void leaf(const syntax::TokenTree& tree) {
-    out_ += syntax::to_string(tree);
-    const syntax::Punct* punct = tree.punct();
-    if (punct && punct->is_joint()) glue_ = true;
-  }
-
-  const SourceItem& source_;
-  std::string out_;
-  bool fresh_line_ = true;
-  bool glue_ = false;
-};
-
-std::string expansion_text(const std::string& text) {
-  SourceItem source(text);
-  if (!source.ok()) return "does not parse\n";
-  auto result = ser::expand_derive_serialize(source.item());
-  if (!result.ok()) {
-    std::string out;
-    for (const std::string& message : source.describe(result.error())) out += "error: " + message + "\n";
-    return out;
-  }
-  return Printer(source).print(*result);
-}
-
-std::string golden_path(const std::string& name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/testdata/" + name + ".golden";
-}
 
 struct Case {
   const char* name;
@@ -194,20 +71,10 @@ const Case cases[] = {
 };
 
 TEST(SerializeExpansion, MatchesGoldenFiles) {
-  bool bless = std::getenv("KAVRO_BLESS") != nullptr && std::string(std::getenv("KAVRO_BLESS")) == "1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string actual = expansion_text(c.source);
-    std::string expected_file = golden_path(c.name);
-    if (bless) {
-      std::ofstream(expected_file, std::ios::binary) << "// " << c.name << "\n" << actual;
-      continue;
-    }
-    std::ifstream in(expected_file, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << expected_file << " (run with KAVRO_BLESS=1)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), "// " + std::string(c.name) + "\n" + actual);
+    generation::golden::expect_golden(generation::golden::directory_of(__FILE__), c.name,
+                                      generation::golden::expansion_text(c.source, ser::expand_derive_serialize));
   }
 }
 

@@ -48,7 +48,7 @@ Fragment serialize_externally_tagged_variant(const Parameters& params, const Var
       return Fragment{
           Fragment::Expression,
           syntax::quote("#func(__serializer, #type_name, #index, #variant_name, #expr,)",
-                        {{"func", syntax::quote_spanned(field_span(field),
+                        {{"func", syntax::quote_spanned(syntax::first_span_of(*field.source),
                                                         "_kavro::Serializer::serialize_newtype_variant")},
                          {"type_name", type_name},
                          {"index", index},
@@ -81,7 +81,7 @@ Fragment serialize_untagged_variant(const Parameters& params, const Variant& var
       const Field& field = variant.fields[0];
       return Fragment{Fragment::Expression,
                       syntax::quote("#func(#expr, __serializer)",
-                                    {{"func", syntax::quote_spanned(field_span(field), "_kavro::Serialize::serialize")},
+                                    {{"func", syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::Serialize::serialize")},
                                      {"expr", newtype_field_expr(params, field)}})};
     }
     case Style::Tuple:

@@ -50,10 +50,6 @@ syntax::TokenStream skip_field(StructTrait trait, syntax::Span span) {
 
 // Spans do not join outside a nightly compiler, so a node's span is that of
 // its first token, as the parser of the served language reports it there.
-syntax::Span field_span(const Field& field) { return syntax::first_span(syntax::to_token_stream(*field.source)); }
-
-syntax::Span path_span(const syntax::ExprPath& path) { return syntax::first_span(syntax::to_token_stream(path)); }
-
 syntax::TokenStream get_member(const Parameters& params, const Field& field, const syntax::Member& member) {
   const syntax::ExprPath* getter = field.attrs.getter();
   if (!params.is_remote) {
@@ -148,7 +144,7 @@ std::vector<syntax::TokenStream> serialize_struct_visitor(const std::vector<Fiel
     syntax::TokenStream key = syntax::to_token_stream(field.attrs.name().serialize_name());
     std::optional<syntax::TokenStream> skip = skip_test(field, expr);
     expr = wrapped_if_with(params, field, std::move(expr));
-    syntax::Span span = field_span(field);
+    syntax::Span span = syntax::first_span_of(*field.source);
     syntax::TokenStream ser;
     if (field.attrs.flatten()) {
       ser = syntax::quote("#func(&#expr, _kavro::#private::ser::FlatMapSerializer(&mut __kavro_state))?;",
@@ -176,7 +172,7 @@ std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vecto
     std::optional<syntax::TokenStream> skip = skip_test(field, expr);
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",
-                                            {{"func", serialize_element(trait, field_span(field))}, {"expr", expr}});
+                                            {{"func", serialize_element(trait, syntax::first_span_of(*field.source))}, {"expr", expr}});
     out.push_back(guarded(skip, std::move(ser), {}, nullptr));
   }
   return out;

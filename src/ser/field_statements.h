@@ -29,11 +29,6 @@ syntax::TokenStream serialize_field(StructTrait trait, syntax::Span span);
 // Empty for `SerializeMap`, which cannot skip an entry.
 syntax::TokenStream skip_field(StructTrait trait, syntax::Span span);
 
-// The span of the whole parsed field, where errors about its type belong.
-syntax::Span field_span(const internals::ast::Field& field);
-// The span of a user path, as the parser reports that of a whole node.
-syntax::Span path_span(const syntax::ExprPath& path);
-
 // An expression that borrows the field's value: directly, copied out of a
 // packed value, or checked against the local type for a remote derive.
 syntax::TokenStream get_member(const Parameters& params, const internals::ast::Field& field,

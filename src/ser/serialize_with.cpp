@@ -13,7 +13,7 @@ namespace {
 // `PATH(self.values.0, ..., __s)`: the punctuation around the values points
 // at the user's path, so a mismatch with its signature is reported there.
 syntax::TokenStream call_of(const syntax::ExprPath& serialize_with, size_t count) {
-  syntax::Span span = path_span(serialize_with);
+  syntax::Span span = syntax::first_span_of(serialize_with);
   syntax::TokenStream args;
   for (size_t i = 0; i < count; ++i) {
     args.push(syntax::Ident::make("self"));

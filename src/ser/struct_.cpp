@@ -45,7 +45,7 @@ Fragment serialize_newtype_struct(const Parameters& params, const Field& field,
   return Fragment{
       Fragment::Expression,
       syntax::quote("#func(__serializer, #name, #expr)",
-                    {{"func", syntax::quote_spanned(field_span(field), "_kavro::Serializer::serialize_newtype_struct")},
+                    {{"func", syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::Serializer::serialize_newtype_struct")},
                      {"name", container_attrs.name().serialize_name()},
                      {"expr", expr}})};
 }

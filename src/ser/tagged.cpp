@@ -54,7 +54,7 @@ Fragment serialize_internally_tagged_variant(const Parameters& params, const Var
       const Field& field = variant.fields[0];
       // The module identifier stays at the call site inside the spanned path.
       syntax::TokenStream func = syntax::quote_spanned(
-          field_span(field), "_kavro::#private::ser::serialize_tagged_newtype", {{"private", private_::Private{}}});
+          syntax::first_span_of(*field.source), "_kavro::#private::ser::serialize_tagged_newtype", {{"private", private_::Private{}}});
       return Fragment{Fragment::Expression, tagged_newtype.expand({{"func", func},
                                                                    {"enum_ident", enum_ident},
                                                                    {"variant_ident", variant_ident},
@@ -132,7 +132,7 @@ Fragment serialize_adjacently_tagged_variant(const Parameters& params, const Var
             body.expand({{"type_name", type_name},
                          {"tag", tag_literal},
                          {"tag_value", tag_value},
-                         {"func", syntax::quote_spanned(field_span(field), "_kavro::ser::SerializeStruct::serialize_field")},
+                         {"func", syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::ser::SerializeStruct::serialize_field")},
                          {"content", content_literal},
                          {"expr", newtype_field_expr(params, field)}})};
       }

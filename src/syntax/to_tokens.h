@@ -32,4 +32,12 @@ TokenStream to_token_stream(const T& t) {
   return out;
 }
 
+// The span the compiler reports for a whole node when spans cannot be joined:
+// that of its first token (the call site when it prints nothing).
+template <WritesTokens T>
+Span first_span_of(const T& node) {
+  TokenStream tokens = to_token_stream(node);
+  return tokens.empty() ? Span::call_site() : tokens[0].span();
+}
+
 }  // namespace syntax

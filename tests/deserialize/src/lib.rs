@@ -1,1 +1,248 @@
-//! Items that derive Deserialize, shared by the tests of this crate.
+//! Items that derive Deserialize, shared by the tests of this crate: every
+//! struct shape, identifier enums, and the attributes that change how they
+//! are read.
+
+#![allow(dead_code, deprecated)]
+
+use kavro::{Deserialize, Deserializer};
+use kavro_derive::Deserialize;
+use std::borrow::Cow;
+use std::collections::BTreeMap;
+use std::marker::PhantomData;
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Unit;
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Newtype(pub u8);
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Empty();
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Tuple(pub u8, #[kavro(skip_deserializing)] pub u16, pub u32);
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(expecting = "a pair", default)]
+pub struct Pair(pub u8, pub u8);
+
+impl Default for Pair {
+    fn default() -> Self {
+        Pair(7, 9)
+    }
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Point {
+    pub x: i32,
+    pub y: i32,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(rename = "renamed", rename_all = "camelCase")]
+pub struct Braced {
+    pub first_field: u8,
+    #[kavro(alias = "other", rename = "b")]
+    pub second: u8,
+    #[kavro(skip_deserializing)]
+    pub hidden: u8,
+    #[kavro(default)]
+    pub optional: u8,
+    #[kavro(default = "forty_two")]
+    pub answer: u8,
+}
+
+pub fn forty_two() -> u8 {
+    42
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(deny_unknown_fields)]
+pub struct Strict {
+    pub a: u8,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(deny_unknown_fields)]
+pub struct StrictNothing {}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(default = "Defaults::make")]
+pub struct Defaults {
+    pub a: u8,
+    pub b: u8,
+}
+
+impl Defaults {
+    pub fn make() -> Self {
+        Defaults { a: 1, b: 2 }
+    }
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Generic<T> {
+    pub value: T,
+}
+
+pub fn doubled<'de, D: Deserializer<'de>>(deserializer: D) -> Result<u8, D::Error> {
+    Ok(u8::deserialize(deserializer)? * 2)
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct With {
+    #[kavro(deserialize_with = "doubled")]
+    pub a: u8,
+    pub b: u8,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct NewtypeWith(#[kavro(deserialize_with = "doubled")] pub u8);
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct TupleWith(pub u8, #[kavro(deserialize_with = "doubled")] pub u8);
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Borrowing<'a, 'b> {
+    pub s: &'a str,
+    #[kavro(borrow)]
+    pub c: Cow<'b, str>,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct StaticBorrow {
+    pub s: &'static str,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Flattened {
+    pub a: u8,
+    #[kavro(flatten)]
+    pub rest: BTreeMap<String, u8>,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Inner {
+    pub x: u8,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(deny_unknown_fields)]
+pub struct FlattenedStrict {
+    pub a: u8,
+    #[kavro(flatten)]
+    pub inner: Inner,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(transparent)]
+pub struct Transparent<T> {
+    pub inner: u8,
+    pub marker: PhantomData<T>,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(from = "u8")]
+pub struct FromU8(pub u16);
+
+impl From<u8> for FromU8 {
+    fn from(value: u8) -> Self {
+        FromU8(value as u16 * 10)
+    }
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(try_from = "i8")]
+pub struct Positive(pub u8);
+
+impl TryFrom<i8> for Positive {
+    type Error = String;
+    fn try_from(value: i8) -> Result<Self, String> {
+        if value > 0 { Ok(Positive(value as u8)) } else { Err(format!("{} is not positive", value)) }
+    }
+}
+
+#[deprecated]
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct Old;
+
+pub mod remote {
+    #[derive(Debug, PartialEq)]
+    pub struct Point {
+        x: i32,
+        pub y: i32,
+    }
+    impl Point {
+        pub fn new(x: i32, y: i32) -> Self {
+            Point { x, y }
+        }
+        pub fn x(&self) -> i32 {
+            self.x
+        }
+    }
+    #[derive(Debug, PartialEq)]
+    pub struct Pair(pub u8, pub u8);
+}
+
+#[derive(Deserialize)]
+#[kavro(remote = "remote::Point")]
+pub struct PointDef {
+    #[kavro(getter = "remote::Point::x")]
+    x: i32,
+    y: i32,
+}
+
+impl From<PointDef> for remote::Point {
+    fn from(def: PointDef) -> Self {
+        remote::Point::new(def.x, def.y)
+    }
+}
+
+#[derive(Deserialize)]
+#[kavro(remote = "remote::Pair")]
+pub struct PairDef(pub u8, pub u8);
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct UsesRemote {
+    #[kavro(with = "PointDef")]
+    pub point: remote::Point,
+    #[kavro(with = "PairDef")]
+    pub pair: remote::Pair,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(field_identifier, rename_all = "lowercase")]
+pub enum FieldId {
+    Alpha,
+    #[kavro(alias = "b")]
+    Beta,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(field_identifier)]
+pub enum FieldOther {
+    A,
+    #[kavro(other)]
+    Other,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(field_identifier)]
+pub enum FieldNewtype {
+    A,
+    Other(String),
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(field_identifier)]
+pub enum FieldBorrowed<'a> {
+    A,
+    #[kavro(borrow)]
+    Other(&'a str),
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(variant_identifier, expecting = "a color")]
+pub enum Color {
+    Red,
+    Green,
+}

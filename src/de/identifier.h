@@ -1,0 +1,55 @@
+// Identifier visitors: the code that recognises a field or variant name (as
+// text, bytes or an index, or for structs with flattened fields any
+// primitive key). Used for the hidden `__Field` enum of structs and tagged
+// enums, and for a user's enum marked `field_identifier` or
+// `variant_identifier`, which is then itself the identifier type.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "de.h"
+#include "fragment.h"
+#include "internals/ast.h"
+#include "internals/name.h"
+#include "syntax/lifetime.h"
+#include "syntax/token.h"
+
+namespace de {
+
+// One entry of an identifier list: the identifier the generated arms name,
+// and every name that selects it (borrowed from the model, byte order).
+struct FieldWithAliases {
+  syntax::Ident ident;
+  const std::set<internals::name::Name>* aliases;
+};
+
+namespace identifier {
+
+// The visitor methods only (items for an `impl Visitor` block whose
+// `type Value` the caller writes). `this_value` is the path in front of
+// `::IDENT` in every successful arm. `borrowed_lifetime` is the lifetime of
+// the borrowed methods' input, `'de` unless the visitor is for `'static`.
+fragment::Fragment deserialize_identifier(const syntax::TokenStream& this_value,
+                                          const std::vector<FieldWithAliases>& fields, bool is_variant,
+                                          const std::optional<syntax::TokenStream>& fallthrough,
+                                          const std::optional<syntax::TokenStream>& fallthrough_borrowed,
+                                          bool collect_other_fields, std::optional<std::string_view> expecting,
+                                          const syntax::Lifetime& borrowed_lifetime = syntax::Lifetime::make("'de"));
+
+// The hidden `enum __Field` with its visitor and `Deserialize`
+// implementation. `ignore_variant` is printed after the entries exactly as
+// given (with its trailing comma).
+fragment::Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields, bool has_flatten,
+                                         bool is_variant, const std::optional<syntax::TokenStream>& ignore_variant,
+                                         const std::optional<syntax::TokenStream>& fallthrough);
+
+// The whole `deserialize` body for a user's identifier enum.
+fragment::Fragment deserialize_custom(const Parameters& params, const std::vector<internals::ast::Variant>& variants,
+                                      const internals::attr::Container& container_attrs);
+
+}  // namespace identifier
+
+}  // namespace de

@@ -1,0 +1,273 @@
+// Braced structs and struct variants.
+#include "de/struct_.h"
+
+#include <string>
+
+#include "de/field_values.h"
+#include "de/seq.h"
+#include "de/visitor_frame.h"
+#include "private.h"
+#include "syntax/format.h"
+#include "syntax/literal.h"
+#include "syntax/quote.h"
+
+namespace de::struct_ {
+
+using fragment::Fragment;
+using internals::ast::Field;
+
+namespace {
+
+bool is_kept(const Field& field) { return !field.attrs.skip_deserializing() && !field.attrs.flatten(); }
+
+syntax::TokenStream value_arm(const Parameters& params, const Field& field, const syntax::Ident& var) {
+  private_::Private priv;
+  syntax::TokenStream visit;
+  if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
+    auto [wrapper, wrapper_ty] = wrap_deserialize_field_with(params, *field.ty, *with);
+    static const syntax::Template through_wrapper(R"({
+        #wrapper
+        match _kavro::de::MapAccess::next_value::<#wrapper_ty>(&mut __map) {
+            _kavro::#private::Ok(__wrapper) => __wrapper.value,
+            _kavro::#private::Err(__err) => {
+                return _kavro::#private::Err(__err);
+            }
+        }
+    })");
+    visit = through_wrapper.expand({{"wrapper", wrapper}, {"wrapper_ty", wrapper_ty}, {"private", priv}});
+  } else {
+    visit = syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::MapAccess::next_value::<#ty>", {{"ty", *field.ty}});
+    syntax::quote_into(visit, "(&mut __map)?");
+  }
+  static const syntax::Template arm(R"(
+      __Field::#var => {
+          if _kavro::#private::Option::is_some(&#var) {
+              return _kavro::#private::Err(<__A::Error as _kavro::de::Error>::duplicate_field(#name));
+          }
+          #var = _kavro::#private::Some(#visit);
+      })");
+  return arm.expand(
+      {{"var", var}, {"private", priv}, {"name", field.attrs.name().deserialize_name()}, {"visit", visit}});
+}
+
+}  // namespace
+
+fragment::Stmts deserialize_field_identifier(const std::vector<FieldWithAliases>& kept,
+                                             const internals::attr::Container& container_attrs, bool has_flatten) {
+  private_::Private priv;
+  std::optional<syntax::TokenStream> ignore_variant;
+  std::optional<syntax::TokenStream> fallthrough;
+  if (has_flatten) {
+    ignore_variant = syntax::quote("__other(_kavro::#private::de::Content<'de>),", {{"private", priv}});
+    fallthrough = syntax::quote("_kavro::#private::Ok(__Field::__other(__value))", {{"private", priv}});
+  } else if (!container_attrs.deny_unknown_fields()) {
+    ignore_variant = syntax::quote("__ignore,");
+    fallthrough = syntax::quote("_kavro::#private::Ok(__Field::__ignore)", {{"private", priv}});
+  }
+  return fragment::Stmts{identifier::deserialize_generated(kept, has_flatten, false, ignore_variant, fallthrough)};
+}
+
+Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters& params,
+                         const std::vector<Field>& fields, const internals::attr::Container& container_attrs,
+                         bool has_flatten) {
+  private_::Private priv;
+  syntax::TokenStream let_slots, value_arms, extract_values, extract_collected;
+  std::vector<syntax::Member> members;
+  std::vector<syntax::TokenStream> values;
+  bool all_skipped = true;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Field& field = fields[i];
+    syntax::Ident var = field_i(i);
+    members.push_back(field.member);
+    if (field.attrs.skip_deserializing()) {
+      values.push_back(syntax::to_token_stream(fragment::Expr{expr_is_missing(field, container_attrs)}));
+      continue;
+    }
+    all_skipped = false;
+    values.push_back(syntax::to_token_stream(var));
+    if (field.attrs.flatten()) {
+      syntax::TokenStream func = field.attrs.deserialize_with()
+                                     ? syntax::to_token_stream(*field.attrs.deserialize_with())
+                                     : syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::Deserialize::deserialize");
+      syntax::quote_into(extract_collected,
+                         "let #var: #ty = #func(_kavro::#private::de::FlatMapDeserializer("
+                         "&mut __collect, _kavro::#private::PhantomData))?;",
+                         {{"var", var}, {"ty", *field.ty}, {"func", func}, {"private", priv}});
+      continue;
+    }
+    syntax::quote_into(let_slots, "let mut #var: _kavro::#private::Option<#ty> = _kavro::#private::None;",
+                       {{"var", var}, {"ty", *field.ty}, {"private", priv}});
+    value_arms.extend(value_arm(params, field, var));
+    syntax::quote_into(extract_values,
+                       "let #var = match #var { _kavro::#private::Some(#var) => #var, _kavro::#private::None => "
+                       "#missing };",
+                       {{"var", var}, {"private", priv}, {"missing", fragment::Match{expr_is_missing(field, container_attrs)}}});
+  }
+
+  syntax::TokenStream let_collect;
+  syntax::TokenStream ignored_arm;
+  if (has_flatten) {
+    let_collect = syntax::quote(
+        "let mut __collect = _kavro::#private::Vec::<_kavro::#private::Option<("
+        "_kavro::#private::de::Content, _kavro::#private::de::Content)>>::new();",
+        {{"private", priv}});
+    ignored_arm = syntax::quote(
+        "__Field::__other(__name) => { __collect.push(_kavro::#private::Some((__name, "
+        "_kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::ContentVisitor::new())?))); }",
+        {{"private", priv}});
+  } else if (!container_attrs.deny_unknown_fields()) {
+    ignored_arm = syntax::quote("_ => { let _ = _kavro::de::MapAccess::next_value::<_kavro::de::IgnoredAny>(&mut __map)?; }");
+  }
+
+  syntax::TokenStream match_keys;
+  if (container_attrs.deny_unknown_fields() && all_skipped) {
+    // `__Field` has no variants: any key fails inside the identifier visitor.
+    match_keys = syntax::quote(
+        "_kavro::#private::Option::map(_kavro::de::MapAccess::next_key::<__Field>(&mut __map)?, "
+        "|__impossible| match __impossible {});",
+        {{"private", priv}});
+  } else {
+    match_keys = syntax::quote(
+        "while let _kavro::#private::Some(__key) = _kavro::de::MapAccess::next_key::<__Field>(&mut __map)? "
+        "{ match __key { #value_arms #ignored_arm } }",
+        {{"private", priv}, {"value_arms", value_arms}, {"ignored_arm", ignored_arm}});
+  }
+
+  syntax::TokenStream deny_leftovers;
+  if (has_flatten && container_attrs.deny_unknown_fields()) {
+    static const syntax::Template leftovers(R"(
+        if let _kavro::#private::Some(_kavro::#private::Some((__key, _))) =
+            __collect.into_iter().filter(_kavro::#private::Option::is_some).next()
+        {
+            if let _kavro::#private::Some(__key) = _kavro::#private::de::content_as_str(&__key) {
+                return _kavro::#private::Err(_kavro::de::Error::custom(format_args!(#unknown_field, &__key)));
+            } else {
+                return _kavro::#private::Err(_kavro::de::Error::custom(format_args!(#unexpected_key)));
+            }
+        })");
+    deny_leftovers = leftovers.expand({{"private", priv},
+                                       {"unknown_field", syntax::Literal::string("unknown field `{}`")},
+                                       {"unexpected_key", syntax::Literal::string("unexpected map key")}});
+  }
+
+  syntax::TokenStream result = construct_result(
+      params, syntax::quote("#type_path { #(#member: #value),* }",
+                            {{"type_path", type_path}, {"member", members}, {"value", values}}));
+  static const syntax::Template body(R"(
+      #let_slots
+      #let_collect
+      #match_keys
+      #let_default
+      #extract_values
+      #extract_collected
+      #deny_leftovers
+      _kavro::#private::Ok(#result))");
+  return Fragment{Fragment::Block, body.expand({{"let_slots", let_slots},
+                                                {"let_collect", let_collect},
+                                                {"match_keys", match_keys},
+                                                {"let_default", let_default(container_attrs)},
+                                                {"extract_values", extract_values},
+                                                {"extract_collected", extract_collected},
+                                                {"deny_leftovers", deny_leftovers},
+                                                {"private", priv},
+                                                {"result", result}})};
+}
+
+Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
+                     const internals::attr::Container& container_attrs, StructMode mode) {
+  private_::Private priv;
+  syntax::TokenStream path = type_path(params, mode.variant);
+  std::string expecting = expecting_text(
+      mode.kind == StructMode::Kind::Struct
+          ? syntax::format("struct {}", params.type_name())
+          : syntax::format("struct variant {}::{}", params.type_name(), mode.variant->text),
+      container_attrs);
+
+  std::vector<FieldWithAliases> kept;
+  std::vector<internals::name::Name> field_names;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!is_kept(fields[i])) continue;
+    kept.push_back(FieldWithAliases{field_i(i), &fields[i].attrs.aliases()});
+    field_names.insert(field_names.end(), fields[i].attrs.aliases().begin(), fields[i].attrs.aliases().end());
+  }
+  bool flatten = has_flatten(fields);
+
+  syntax::TokenStream methods;
+  if (mode.kind != StructMode::Kind::Untagged && !flatten) {
+    methods.extend(visit_seq_method(params, !kept.empty(),
+                                    deserialize_seq(path, params, fields, true, container_attrs, expecting)));
+  }
+  syntax::Lifetime delife = params.borrowed_lifetimes.de_lifetime();
+  static const syntax::Template visit_map(R"(
+      #[inline]
+      fn visit_map<__A>(self, mut __map: __A) -> _kavro::#private::Result<Self::Value, __A::Error>
+      where
+          __A: _kavro::de::MapAccess<#delife>,
+      {
+          #body
+      })");
+  visit_map.expand_into(methods, {{"private", priv},
+                                  {"delife", delife},
+                                  {"body", fragment::Stmts{deserialize_map(path, params, fields, container_attrs,
+                                                                           flatten)}}});
+
+  GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
+  syntax::TokenStream seed_impl;
+  if (mode.kind == StructMode::Kind::ExternallyTagged && flatten) {
+    static const syntax::Template seed(R"(
+        #[automatically_derived]
+        impl #de_impl_generics _kavro::de::DeserializeSeed<#delife> for __Visitor #de_ty_generics #where_clause {
+            type Value = #this_type #ty_generics;
+            fn deserialize<__D>(self, __deserializer: __D) -> _kavro::#private::Result<Self::Value, __D::Error>
+            where
+                __D: _kavro::Deserializer<#delife>,
+            {
+                _kavro::Deserializer::deserialize_map(__deserializer, self)
+            }
+        })");
+    seed_impl = seed.expand({{"de_impl_generics", generics.de_impl_generics},
+                             {"de_ty_generics", generics.de_type_generics},
+                             {"where_clause", generics.where_clause},
+                             {"this_type", params.this_type},
+                             {"ty_generics", generics.type_generics},
+                             {"delife", delife},
+                             {"private", priv}});
+  }
+  syntax::TokenStream fields_item;
+  if (!flatten) {
+    fields_item = syntax::quote("#[doc(hidden)] const FIELDS: &'static [&'static str] = &[#(#name),*];",
+                                {{"name", field_names}});
+  }
+
+  syntax::TokenStream value = visitor_value(params);
+  syntax::TokenStream dispatch;
+  switch (mode.kind) {
+    case StructMode::Kind::Struct:
+      dispatch = flatten ? syntax::quote("_kavro::Deserializer::deserialize_map(__deserializer, #value)",
+                                         {{"value", value}})
+                         : syntax::quote(
+                               "_kavro::Deserializer::deserialize_struct(__deserializer, #name, FIELDS, #value)",
+                               {{"name", container_attrs.name().deserialize_name()}, {"value", value}});
+      break;
+    case StructMode::Kind::ExternallyTagged:
+      dispatch = flatten ? syntax::quote("_kavro::de::VariantAccess::newtype_variant_seed(__variant, #value)",
+                                         {{"value", value}})
+                         : syntax::quote("_kavro::de::VariantAccess::struct_variant(__variant, FIELDS, #value)",
+                                         {{"value", value}});
+      break;
+    case StructMode::Kind::InternallyTagged:
+    case StructMode::Kind::Untagged:
+      dispatch = syntax::quote("_kavro::Deserializer::deserialize_any(__deserializer, #value)", {{"value", value}});
+      break;
+  }
+  return Fragment{Fragment::Block,
+                  syntax::quote("#field_visitor #visitor_struct #visitor_impl #seed_impl #fields_item #dispatch",
+                                {{"field_visitor", deserialize_field_identifier(kept, container_attrs, flatten)},
+                                 {"visitor_struct", visitor_struct(params)},
+                                 {"visitor_impl", visitor_impl(params, expecting, methods)},
+                                 {"seed_impl", seed_impl},
+                                 {"fields_item", fields_item},
+                                 {"dispatch", dispatch}})};
+}
+
+}  // namespace de::struct_

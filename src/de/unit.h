@@ -1,0 +1,13 @@
+// The body of `Deserialize` for a unit struct: a visitor that accepts the
+// unit value.
+#pragma once
+
+#include "de.h"
+#include "fragment.h"
+#include "internals/attr/container.h"
+
+namespace de::unit {
+
+fragment::Fragment deserialize(const Parameters& params, const internals::attr::Container& container_attrs);
+
+}  // namespace de::unit
