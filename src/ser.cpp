@@ -5,7 +5,7 @@
 #include "bound.h"
 #include "deprecated.h"
 #include "dummy.h"
-#include "internals/receiver.h"
+#include "internals/prologue.h"
 #include "pretend.h"
 #include "private.h"
 #include "ser/enum_.h"
@@ -94,22 +94,12 @@ syntax::Path serialize_trait_path() {
 }  // namespace
 
 syntax::Result<syntax::TokenStream> expand_derive_serialize(syntax::DeriveInput& input) {
-  internals::receiver::replace_receiver(input);
-  internals::ctxt::Ctxt ctxt;
-  syntax::Ident private_ident = private_::ident();
-  auto container =
-      internals::ast::Container::from_ast(ctxt, input, internals::DeriveKind::Serialize, private_ident);
-  if (!container) {
-    // Only a union gives no model, and it always records why.
-    KAVRO_TRY(std::move(ctxt).check());
-    syntax::panic("internal error: entered unreachable code: a union gave no model but no error");
-  }
-  precondition(ctxt, *container);
-  KAVRO_TRY(std::move(ctxt).check());
+  internals::ast::Container container =
+      KAVRO_TRY(internals::run_prologue(input, internals::DeriveKind::Serialize, precondition));
 
-  Parameters params(*container);
-  syntax::TokenStream body = syntax::to_token_stream(fragment::Stmts{serialize_body(*container, params)});
-  return dummy::wrap_in_const(container->attrs.custom_kavro_path(), implementation(*container, params, body));
+  Parameters params(container);
+  syntax::TokenStream body = syntax::to_token_stream(fragment::Stmts{serialize_body(container, params)});
+  return dummy::wrap_in_const(container.attrs.custom_kavro_path(), implementation(container, params, body));
 }
 
 void precondition(const internals::ctxt::Ctxt& cx, const Container& container) {
