@@ -66,8 +66,34 @@ const Case cases[] = {
     // Errors before generation.
     {"error_de_lifetime", "struct S<'de> { x: u8 }"},
     {"error_unsized", "struct S { len: usize, data: [u8] }"},
-    // The enum representations are not generated yet: no tokens at all.
-    {"enum_seam", "enum E { A, B(u8) }"},
+    // Externally tagged enums.
+    {"enum_external",
+     "#[kavro(rename = \"e\")]\nenum E {\n    A,\n    B(u8),\n    #[kavro(skip_deserializing)]\n    Skipped,\n"
+     "    #[kavro(rename = \"b\", alias = \"a\")]\n    C(u8, u16),\n    D { x: u8 },\n}"},
+    {"enum_external_empty", "enum E {}"},
+    {"enum_external_all_skipped", "#[kavro(expecting = \"an e\")] enum E { #[kavro(skip_deserializing)] A }"},
+    {"enum_external_with",
+     "enum E<T> {\n    #[kavro(deserialize_with = \"f\")]\n    A,\n    B(#[kavro(deserialize_with = \"g\")] T),\n"
+     "    C(#[kavro(skip_deserializing)] u8),\n    #[kavro(other)]\n    Other,\n}"},
+    // Internally tagged enums.
+    {"enum_internal",
+     "#[kavro(tag = \"type\")]\nenum E {\n    #[kavro(rename = \"a\")]\n    A,\n    B { x: u8 },\n    C(Inner),\n"
+     "    D(#[kavro(skip_deserializing)] u8),\n    #[kavro(deserialize_with = \"f\")]\n    V { a: A, b: B },\n}"},
+    {"enum_internal_all_skipped", "#[kavro(tag = \"t\")] enum E { #[kavro(skip_deserializing)] A }"},
+    // Untagged enums.
+    {"enum_untagged",
+     "#[kavro(untagged)]\nenum E {\n    A,\n    B(u8),\n    C(u8, u8),\n    D { x: u8 },\n"
+     "    E(#[kavro(deserialize_with = \"f\")] T),\n    F(#[kavro(skip_deserializing)] u8),\n}"},
+    {"enum_untagged_expecting", "#[kavro(untagged, expecting = \"something\")] enum E { #[kavro(skip_deserializing)] A }"},
+    // Adjacently tagged enums.
+    {"enum_adjacent", "#[kavro(tag = \"t\", content = \"c\")] enum E { A, B(u8), C { x: u8 } }"},
+    {"enum_adjacent_deny_units",
+     "#[kavro(tag = \"t\", content = \"c\", deny_unknown_fields, rename = \"e\")] enum E<T> { A, B, X(T) }"},
+    {"enum_adjacent_all_skipped", "#[kavro(tag = \"t\", content = \"c\")] enum E { #[kavro(skip_deserializing)] A(u8) }"},
+    // Enums mixing tagged and trailing untagged variants.
+    {"enum_mixed", "enum E { A, #[kavro(untagged)] B(u8) }"},
+    {"enum_mixed_all_untagged", "enum E { #[kavro(untagged)] A(u8) }"},
+    {"enum_mixed_untagged_container", "#[kavro(untagged)] enum E { A(u8), #[kavro(untagged)] B(u16) }"},
 };
 
 TEST(DeserializeExpansion, MatchesGoldenFiles) {

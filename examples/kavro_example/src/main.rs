@@ -50,10 +50,8 @@ struct LatLon(f64, f64);
 #[derive(Serialize, Deserialize, Debug, PartialEq)]
 struct Guest;
 
-/// An externally tagged enum, one variant of each shape. Serialized only for
-/// now: once Deserialize is derived for enums, add it to the derive and move
-/// its lines in `main` from `show_json` to `round_trip`.
-#[derive(Serialize, Debug)]
+/// An externally tagged enum, one variant of each shape.
+#[derive(Serialize, Deserialize, Debug, PartialEq)]
 enum Event {
     LoggedOut,
     Renamed(String),
@@ -95,17 +93,6 @@ where
         return Err(format!("the value read back differs from {value:?}"));
     }
     println!("  round trip: equal");
-    println!();
-    Ok(())
-}
-
-/// Writes `value` as JSON and prints the text, for types that cannot be
-/// read back yet.
-fn show_json<T: kavro::Serialize + Debug>(what: &str, value: &T) -> Result<(), String> {
-    println!("{what}");
-    println!("  value:      {value:?}");
-    let text = json::to_string(value).map_err(|error| format!("writing failed: {error}"))?;
-    println!("  JSON:       {text}");
     println!();
     Ok(())
 }
@@ -162,16 +149,16 @@ fn run() -> Result<(), String> {
         r#"{"accountId": 9, "displayName": "Grace", "home": {"street": "", "city": "Arlington", "position": [38.88, -77.1]}, "tags": [], "settings": {}}"#,
     )?;
 
-    show_json(
+    round_trip(
         "Event::LoggedOut: a unit variant is its name",
         &Event::LoggedOut,
     )?;
-    show_json(
+    round_trip(
         "Event::Renamed: a newtype variant",
         &Event::Renamed("Ada".to_string()),
     )?;
-    show_json("Event::Scored: a tuple variant", &Event::Scored(3, 1))?;
-    show_json(
+    round_trip("Event::Scored: a tuple variant", &Event::Scored(3, 1))?;
+    round_trip(
         "Event::Moved: a struct variant",
         &Event::Moved {
             from: LatLon(0.0, 0.0),

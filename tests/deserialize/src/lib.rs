@@ -246,3 +246,126 @@ pub enum Color {
     Red,
     Green,
 }
+
+// Enums in every representation. The ones that also derive Serialize are
+// checked in round trips; `kavro_derive::Serialize` is named in full so the
+// struct items above keep their plain derive.
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(rename = "Ext")]
+pub enum External {
+    Unit,
+    Newtype(u8),
+    Tuple(u8, u16),
+    Struct { x: u8 },
+    #[kavro(rename = "renamed", alias = "old")]
+    Renamed,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub enum ExternalAttrs {
+    #[kavro(skip_deserializing)]
+    Skipped,
+    SkippedField(#[kavro(skip_deserializing)] u8),
+    FieldWith(#[kavro(deserialize_with = "doubled")] u8),
+    #[kavro(deserialize_with = "doubled")]
+    VariantWith(u8),
+    #[kavro(other)]
+    Unknown,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub enum ExternalEmpty {}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub enum BorrowedVariants<'a> {
+    Str(&'a str),
+    Cow {
+        #[kavro(borrow)]
+        c: Cow<'a, str>,
+    },
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+pub struct Payload {
+    pub x: u8,
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "type")]
+pub enum Internal {
+    Unit,
+    Struct { x: u8 },
+    Newtype(Payload),
+    #[kavro(rename = "r", alias = "rr")]
+    Renamed { a: u8 },
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(tag = "type")]
+pub enum InternalAttrs {
+    SkippedField(#[kavro(skip_deserializing)] u8),
+    #[kavro(deserialize_with = "pair_of_u8")]
+    With { a: u8, b: u8 },
+}
+
+/// Reads the two fields in reverse order, so that the test sees the function ran.
+pub fn pair_of_u8<'de, D: Deserializer<'de>>(deserializer: D) -> Result<(u8, u8), D::Error> {
+    let (b, a) = <(u8, u8)>::deserialize(deserializer)?;
+    Ok((a, b))
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "t", content = "c")]
+pub enum Adjacent {
+    Unit,
+    Newtype(u8),
+    Tuple(u8, u8),
+    Struct { x: u8 },
+    Optional(Option<u8>),
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(tag = "t", content = "c", deny_unknown_fields)]
+pub enum AdjacentStrict {
+    A(u8),
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(untagged)]
+pub enum Untagged {
+    Unit,
+    Num(u8),
+    Pair(u8, u8),
+    Struct { s: String },
+    Text(String),
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(untagged, expecting = "a number or a flag")]
+pub enum UntaggedExpecting {
+    Num(u8),
+    Flag(bool),
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+pub enum Mixed {
+    A,
+    B(u8),
+    #[kavro(untagged)]
+    Fallback(String),
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "t", content = "c")]
+pub enum GenericAdjacent<T> {
+    One(T),
+    Many { items: Vec<T> },
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+pub enum GenericExternal<'a, T> {
+    Value(T),
+    #[kavro(borrow)]
+    Name(Cow<'a, str>),
+}

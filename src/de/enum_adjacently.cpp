@@ -1,0 +1,283 @@
+// Adjacently tagged enums: a seed that reads the content of the chosen
+// variant with the untagged variant bodies, and a visitor whose `visit_map`
+// walks the key-order states (tag first, content first and buffered, keys
+// missing or repeated, other keys skipped unless denied).
+#include "de/enum_adjacently.h"
+
+#include "de/enum_.h"
+#include "de/enum_untagged.h"
+#include "de/visitor_frame.h"
+#include "private.h"
+#include "syntax/format.h"
+#include "syntax/quote.h"
+
+namespace de::enum_adjacently {
+
+using fragment::Fragment;
+using internals::ast::Style;
+using internals::ast::Variant;
+
+namespace {
+
+// What the map gives when the tag was read and no content follows: unit
+// variants need none, a newtype variant asks its type for a missing value.
+syntax::TokenStream missing_content(const Parameters& params,
+                                    const std::vector<enum_::DeserializedVariant>& deserialized,
+                                    const syntax::Literal& content) {
+  private_::Private priv;
+  syntax::TokenStream missing_error = syntax::quote(
+      "_kavro::#private::Err(<__A::Error as _kavro::de::Error>::missing_field(#content))",
+      {{"private", priv}, {"content", content}});
+  std::vector<syntax::TokenStream> arms;
+  bool fallthrough = false;
+  for (const enum_::DeserializedVariant& d : deserialized) {
+    const Variant& variant = *d.variant;
+    if (variant.style == Style::Unit) {
+      arms.push_back(syntax::quote("__Field::#id => _kavro::#private::Ok(#this_value::#variant),",
+                                   {{"id", d.id}, {"private", priv}, {"this_value", params.this_value},
+                                    {"variant", variant.ident}}));
+    } else if (variant.style == Style::Newtype && !variant.attrs.deserialize_with()) {
+      // The runtime call points at the variant, where its type's bound is.
+      syntax::TokenStream missing_field = syntax::quote_spanned(
+          syntax::first_span_of(*variant.source), "_kavro::#private::de::missing_field", {{"private", priv}});
+      arms.push_back(syntax::quote("__Field::#id => #missing_field(#content).map(#this_value::#variant),",
+                                   {{"id", d.id}, {"missing_field", missing_field}, {"content", content},
+                                    {"this_value", params.this_value}, {"variant", variant.ident}}));
+    } else {
+      fallthrough = true;
+    }
+  }
+  if (arms.empty()) return missing_error;
+  std::optional<syntax::TokenStream> catch_all;
+  if (fallthrough) catch_all = syntax::quote("_ => #missing_error", {{"missing_error", missing_error}});
+  return syntax::quote("match __field { #(#arms)* #catch_all }", {{"arms", arms}, {"catch_all", catch_all}});
+}
+
+}  // namespace
+
+Fragment deserialize(const Parameters& params, const std::vector<Variant>& variants,
+                     const internals::attr::Container& container_attrs, const std::string& tag,
+                     const std::string& content) {
+  private_::Private priv;
+  GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
+  auto [variants_item, variant_visitor] = enum_::prepare_enum_variant_enum(variants);
+  std::vector<enum_::DeserializedVariant> deserialized = enum_::deserialized_variants(variants);
+
+  std::vector<syntax::TokenStream> seed_arms;
+  for (const enum_::DeserializedVariant& d : deserialized) {
+    seed_arms.push_back(syntax::quote(
+        "__Field::#id => #body",
+        {{"id", d.id},
+         {"body", fragment::Match{enum_untagged::deserialize_variant(params, *d.variant, container_attrs)}}}));
+  }
+  std::string expecting =
+      expecting_text(syntax::format("adjacently tagged enum {}", params.type_name()), container_attrs);
+  syntax::Literal tag_lit = syntax::Literal::string(tag);
+  syntax::Literal content_lit = syntax::Literal::string(content);
+  syntax::Literal type_name = syntax::Literal::string(params.type_name());
+  bool deny_unknown = container_attrs.deny_unknown_fields();
+
+  syntax::TokenStream key_visitor =
+      deny_unknown ? syntax::quote("_kavro::#private::de::TagOrContentFieldVisitor", {{"private", priv}})
+                   : syntax::quote("_kavro::#private::de::TagContentOtherFieldVisitor", {{"private", priv}});
+  syntax::TokenStream next_key =
+      syntax::quote("_kavro::de::MapAccess::next_key_seed(&mut __map, #key_visitor { tag: #tag, content: #content, })?",
+                    {{"key_visitor", key_visitor}, {"tag", tag_lit}, {"content", content_lit}});
+  syntax::TokenStream next_value_seed = syntax::quote(
+      "_kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::AdjacentlyTaggedEnumVariantSeed::<__Field>"
+      " { enum_name: #type_name, variants: VARIANTS, fields_enum: _kavro::#private::PhantomData })?",
+      {{"private", priv}, {"type_name", type_name}});
+
+  // Keys other than the two are skipped with their values, unless denied,
+  // when the key seed itself refuses them.
+  syntax::TokenStream next_relevant_key;
+  if (deny_unknown) {
+    next_relevant_key = next_key;
+  } else {
+    static const syntax::Template skip_others(R"({
+        let mut __rk: _kavro::#private::Option<_kavro::#private::de::TagOrContentField> = _kavro::#private::None;
+        while let _kavro::#private::Some(__k) = #next_key {
+            match __k {
+                _kavro::#private::de::TagContentOtherField::Other => {
+                    let _ = _kavro::de::MapAccess::next_value::<_kavro::de::IgnoredAny>(&mut __map)?;
+                    continue;
+                },
+                _kavro::#private::de::TagContentOtherField::Tag => {
+                    __rk = _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Tag);
+                    break;
+                }
+                _kavro::#private::de::TagContentOtherField::Content => {
+                    __rk = _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Content);
+                    break;
+                }
+            }
+        }
+        __rk
+    })");
+    next_relevant_key = skip_others.expand({{"private", priv}, {"next_key", next_key}});
+  }
+
+  static const syntax::Template remaining_keys(R"(
+      match #next_relevant_key {
+          _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Tag) => {
+              _kavro::#private::Err(<__A::Error as _kavro::de::Error>::duplicate_field(#tag))
+          }
+          _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Content) => {
+              _kavro::#private::Err(<__A::Error as _kavro::de::Error>::duplicate_field(#content))
+          }
+          _kavro::#private::None => _kavro::#private::Ok(__ret),
+      })");
+  syntax::TokenStream visit_remaining_keys = remaining_keys.expand(
+      {{"private", priv}, {"next_relevant_key", next_relevant_key}, {"tag", tag_lit}, {"content", content_lit}});
+
+  syntax::TokenStream finish_content_then_tag;
+  if (seed_arms.empty()) {
+    finish_content_then_tag = syntax::quote("match #next_value_seed {}", {{"next_value_seed", next_value_seed}});
+  } else {
+    static const syntax::Template finish(R"(
+        let __seed = __Seed {
+            variant: #next_value_seed,
+            marker: _kavro::#private::PhantomData,
+            lifetime: _kavro::#private::PhantomData,
+        };
+        let __deserializer = _kavro::#private::de::ContentDeserializer::<__A::Error>::new(__content);
+        let __ret = _kavro::de::DeserializeSeed::deserialize(__seed, __deserializer)?;
+        #visit_remaining_keys)");
+    finish_content_then_tag = finish.expand(
+        {{"private", priv}, {"next_value_seed", next_value_seed}, {"visit_remaining_keys", visit_remaining_keys}});
+  }
+
+  static const syntax::Template visit_map(R"(
+      match #next_relevant_key {
+          _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Tag) => {
+              let __field = #next_value_seed;
+              match #next_relevant_key {
+                  _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Tag) => {
+                      _kavro::#private::Err(<__A::Error as _kavro::de::Error>::duplicate_field(#tag))
+                  }
+                  _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Content) => {
+                      let __ret = _kavro::de::MapAccess::next_value_seed(
+                          &mut __map,
+                          __Seed {
+                              variant: __field,
+                              marker: _kavro::#private::PhantomData,
+                              lifetime: _kavro::#private::PhantomData,
+                          }
+                      )?;
+                      #visit_remaining_keys
+                  }
+                  _kavro::#private::None => #missing_content
+              }
+          }
+          _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Content) => {
+              let __content = _kavro::de::MapAccess::next_value_seed(
+                  &mut __map,
+                  _kavro::#private::de::ContentVisitor::new()
+              )?;
+              match #next_relevant_key {
+                  _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Tag) => {
+                      #finish_content_then_tag
+                  }
+                  _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Content) => {
+                      _kavro::#private::Err(<__A::Error as _kavro::de::Error>::duplicate_field(#content))
+                  }
+                  _kavro::#private::None => {
+                      _kavro::#private::Err(<__A::Error as _kavro::de::Error>::missing_field(#tag))
+                  }
+              }
+          }
+          _kavro::#private::None => {
+              _kavro::#private::Err(<__A::Error as _kavro::de::Error>::missing_field(#tag))
+          }
+      })");
+  syntax::TokenStream visit_map_body =
+      visit_map.expand({{"private", priv},
+                        {"next_relevant_key", next_relevant_key},
+                        {"next_value_seed", next_value_seed},
+                        {"visit_remaining_keys", visit_remaining_keys},
+                        {"missing_content", missing_content(params, deserialized, content_lit)},
+                        {"finish_content_then_tag", finish_content_then_tag},
+                        {"tag", tag_lit},
+                        {"content", content_lit}});
+
+  static const syntax::Template methods(R"(
+      fn visit_map<__A>(self, mut __map: __A) -> _kavro::#private::Result<Self::Value, __A::Error>
+      where
+          __A: _kavro::de::MapAccess<#delife>,
+      {
+          #visit_map
+      }
+      fn visit_seq<__A>(self, mut __seq: __A) -> _kavro::#private::Result<Self::Value, __A::Error>
+      where
+          __A: _kavro::de::SeqAccess<#delife>,
+      {
+          match _kavro::de::SeqAccess::next_element(&mut __seq)? {
+              _kavro::#private::Some(__variant) => {
+                  match _kavro::de::SeqAccess::next_element_seed(
+                      &mut __seq,
+                      __Seed {
+                          variant: __variant,
+                          marker: _kavro::#private::PhantomData,
+                          lifetime: _kavro::#private::PhantomData,
+                      },
+                  )? {
+                      _kavro::#private::Some(__ret) => _kavro::#private::Ok(__ret),
+                      _kavro::#private::None => {
+                          _kavro::#private::Err(_kavro::de::Error::invalid_length(1, &self))
+                      }
+                  }
+              }
+              _kavro::#private::None => {
+                  _kavro::#private::Err(_kavro::de::Error::invalid_length(0, &self))
+              }
+          }
+      })");
+  syntax::TokenStream visitor_methods = methods.expand(
+      {{"private", priv}, {"delife", params.borrowed_lifetimes.de_lifetime()}, {"visit_map", visit_map_body}});
+
+  static const syntax::Template body(R"(
+      #variant_visitor
+      #variants_item
+      #[doc(hidden)]
+      struct __Seed #de_impl_generics #where_clause {
+          variant: __Field,
+          marker: _kavro::#private::PhantomData<#this_type #ty_generics>,
+          lifetime: _kavro::#private::PhantomData<&#delife ()>,
+      }
+      #[automatically_derived]
+      impl #de_impl_generics _kavro::de::DeserializeSeed<#delife> for __Seed #de_ty_generics #where_clause {
+          type Value = #this_type #ty_generics;
+          fn deserialize<__D>(self, __deserializer: __D) -> _kavro::#private::Result<Self::Value, __D::Error>
+          where
+              __D: _kavro::Deserializer<#delife>,
+          {
+              match self.variant {
+                  #(#seed_arms)*
+              }
+          }
+      }
+      #visitor_struct
+      #visitor_impl
+      #[doc(hidden)]
+      const FIELDS: &'static [&'static str] = &[#tag, #content];
+      _kavro::Deserializer::deserialize_struct(__deserializer, #name, FIELDS, #visitor_value,))");
+  return Fragment{Fragment::Block,
+                  body.expand({{"variant_visitor", fragment::Stmts{std::move(variant_visitor)}},
+                               {"variants_item", variants_item},
+                               {"de_impl_generics", generics.de_impl_generics},
+                               {"de_ty_generics", generics.de_type_generics},
+                               {"ty_generics", generics.type_generics},
+                               {"where_clause", generics.where_clause},
+                               {"this_type", params.this_type},
+                               {"delife", params.borrowed_lifetimes.de_lifetime()},
+                               {"private", priv},
+                               {"seed_arms", seed_arms},
+                               {"visitor_struct", visitor_struct(params)},
+                               {"visitor_impl", visitor_impl(params, expecting, visitor_methods)},
+                               {"tag", tag_lit},
+                               {"content", content_lit},
+                               {"name", container_attrs.name().deserialize_name()},
+                               {"visitor_value", visitor_value(params)}})};
+}
+
+}  // namespace de::enum_adjacently

@@ -1,0 +1,31 @@
+// Untagged enums, and the trailing untagged variants of an enum that mixes
+// them with tagged ones: the input is buffered once and each variant is
+// tried on the buffer in declaration order. The per-variant bodies are also
+// the content bodies of adjacently tagged variants, and the newtype body
+// that of internally tagged newtype variants.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "de.h"
+#include "fragment.h"
+#include "internals/ast.h"
+#include "syntax/token.h"
+
+namespace de::enum_untagged {
+
+// `first_attempt` runs on the buffered input before the variants' attempts.
+fragment::Fragment deserialize(const Parameters& params, const std::vector<internals::ast::Variant>& variants,
+                               const internals::attr::Container& container_attrs,
+                               const std::optional<syntax::TokenStream>& first_attempt);
+
+// Reads the variant from `__deserializer` of the place it is put.
+fragment::Fragment deserialize_variant(const Parameters& params, const internals::ast::Variant& variant,
+                                       const internals::attr::Container& container_attrs);
+
+// Does not look at the field's skip: callers reach it by effective style.
+fragment::Fragment deserialize_newtype_variant(const syntax::Ident& variant_ident, const Parameters& params,
+                                               const internals::ast::Field& field);
+
+}  // namespace de::enum_untagged
