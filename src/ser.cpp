@@ -32,7 +32,7 @@ Parameters::Parameters(const Container& container)
 
 std::string Parameters::type_name() const {
   if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
-  return this_type.segments.back().ident.text;
+  return this_type.segments.back().ident.to_string();
 }
 
 namespace {

@@ -63,6 +63,8 @@ const Case cases[] = {
     {"field_identifier_other", "#[kavro(field_identifier)] enum F { A, B, #[kavro(other)] Other }"},
     {"field_identifier_newtype", "#[kavro(field_identifier)] enum F { A, Other(String) }"},
     {"variant_identifier_expecting", "#[kavro(variant_identifier, expecting = \"a color\")] enum C { Red, Green }"},
+    // Run-time texts name identifiers as written, `r#` included; names drop it.
+    {"enum_raw_identifiers", "#[kavro(untagged)] enum r#E { r#type, r#loop(u8) }"},
     // Errors before generation.
     {"error_de_lifetime", "struct S<'de> { x: u8 }"},
     {"error_unsized", "struct S { len: usize, data: [u8] }"},

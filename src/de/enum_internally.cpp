@@ -71,7 +71,7 @@ Fragment deserialize_internally_tagged_variant(const Parameters& params, const V
           _kavro::#private::Ok(#this_value::#variant #((#missing))*))");
       return Fragment{Fragment::Block, unit.expand({{"private", priv},
                                                     {"type_name", syntax::Literal::string(params.type_name())},
-                                                    {"variant_name", syntax::Literal::string(variant.ident.text)},
+                                                    {"variant_name", syntax::Literal::string(variant.ident.to_string())},
                                                     {"this_value", params.this_value},
                                                     {"variant", variant.ident},
                                                     {"missing", missing}})};

@@ -71,7 +71,7 @@ Fragment deserialize_variant(const Parameters& params, const Variant& variant,
       return Fragment{Fragment::Expression,
                       unit.expand({{"private", priv},
                                    {"type_name", syntax::Literal::string(params.type_name())},
-                                   {"variant_name", syntax::Literal::string(variant.ident.text)},
+                                   {"variant_name", syntax::Literal::string(variant.ident.to_string())},
                                    {"this_value", params.this_value},
                                    {"variant", variant.ident},
                                    {"missing", missing}})};

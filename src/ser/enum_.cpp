@@ -67,7 +67,7 @@ syntax::TokenStream skipped_arm(const Parameters& params, const Variant& variant
       break;
   }
   std::string message =
-      syntax::format("the enum variant {}::{} cannot be serialized", params.type_name(), variant.ident.text);
+      syntax::format("the enum variant {}::{} cannot be serialized", params.type_name(), variant.ident.to_string());
   return syntax::quote("#this_value::#variant #rest => _kavro::#private::Err(_kavro::ser::Error::custom(#message)),",
                        {{"this_value", params.this_value},
                         {"variant", variant.ident},

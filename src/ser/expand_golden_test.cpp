@@ -68,6 +68,9 @@ const Case cases[] = {
      "#[non_exhaustive]\n#[kavro(remote = \"other::Shape\")]\nenum ShapeDef { Dot, Line(i32) }"},
     {"enum_empty", "enum Never {}"},
     {"field_identifier", "#[kavro(field_identifier)] enum F { A }"},
+    // Run-time texts name identifiers as written, `r#` included; names drop it.
+    {"enum_raw_identifiers",
+     "#[kavro(tag = \"t\")] enum r#E { #[kavro(skip_serializing)] r#type(u8), r#loop(u8) }"},
 };
 
 TEST(SerializeExpansion, MatchesGoldenFiles) {

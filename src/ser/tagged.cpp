@@ -27,7 +27,7 @@ Fragment serialize_internally_tagged_variant(const Parameters& params, const Var
   const internals::name::Name& variant_name = variant.attrs.name().serialize_name();
   // The runtime's messages name the source identifiers, never the renames.
   syntax::Literal enum_ident = syntax::Literal::string(params.type_name());
-  syntax::Literal variant_ident = syntax::Literal::string(variant.ident.text);
+  syntax::Literal variant_ident = syntax::Literal::string(variant.ident.to_string());
   syntax::Literal tag_literal = syntax::Literal::string(tag);
   static const syntax::Template tagged_newtype(
       "#func(__serializer, #enum_ident, #variant_ident, #tag, #variant_name, #expr,)");
