@@ -86,14 +86,9 @@ std::pair<Style, std::vector<Field>> struct_from_ast(const ctxt::Ctxt& cx, const
                                                      const attr::Variant* variant,
                                                      const attr::Default& container_default,
                                                      const syntax::Ident& private_ident) {
-  if (const syntax::FieldsNamed* named = fields.named()) {
-    return {Style::Struct, fields_from_ast(cx, named->named, variant, container_default, private_ident)};
-  }
-  if (const syntax::FieldsUnnamed* unnamed = fields.unnamed()) {
-    Style style = unnamed->unnamed.size() == 1 ? Style::Newtype : Style::Tuple;
-    return {style, fields_from_ast(cx, unnamed->unnamed, variant, container_default, private_ident)};
-  }
-  return {Style::Unit, {}};
+  const syntax::FieldList* list = fields.list();
+  if (!list) return {style_of(fields), {}};
+  return {style_of(fields), fields_from_ast(cx, *list, variant, container_default, private_ident)};
 }
 
 std::vector<Field> fields_from_ast(const ctxt::Ctxt& cx, const syntax::FieldList& fields, const attr::Variant* variant,

@@ -15,20 +15,13 @@
 #include "internals/attr/variant.h"
 #include "internals/ctxt.h"
 #include "internals/derive_kind.h"
+#include "internals/style.h"
 #include "syntax/derive_input.h"
 #include "syntax/expr.h"
 #include "syntax/generics.h"
 #include "syntax/type.h"
 
 namespace internals::ast {
-
-// The shape of a field list.
-enum class Style : uint8_t {
-  Struct,   // braces with named fields, also `{}`
-  Tuple,    // parentheses with any number of fields but one, also `()`
-  Newtype,  // parentheses with exactly one field
-  Unit,     // no body
-};
 
 struct Field {
   // A named field's identifier exactly as written (`r#type` stays raw), or

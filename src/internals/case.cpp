@@ -14,22 +14,6 @@ namespace internals::case_ {
 
 namespace {
 
-struct CodePointRange {
-  char32_t first;
-  char32_t last;
-};
-
-constexpr CodePointRange UPPERCASE_RANGES[] = {
-#include "internals/uppercase_table.inc"
-};
-
-bool is_uppercase(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
-  auto it = std::upper_bound(std::begin(UPPERCASE_RANGES), std::end(UPPERCASE_RANGES), c,
-                             [](char32_t value, const CodePointRange& range) { return value < range.first; });
-  return it != std::begin(UPPERCASE_RANGES) && c <= std::prev(it)->last;
-}
-
 // Identifiers are valid UTF-8; a malformed byte counts as one character that
 // is not a letter.
 char32_t next_char(std::string_view text, size_t& pos) {
@@ -74,7 +58,7 @@ std::string variant_snake_form(std::string_view variant) {
   for (size_t pos = 0; pos < variant.size();) {
     size_t start = pos;
     char32_t c = next_char(variant, pos);
-    if (start != 0 && is_uppercase(c)) snake += '_';
+    if (start != 0 && syntax::unicode::is_uppercase(c)) snake += '_';
     for (size_t i = start; i < pos; ++i) snake += ascii_lower(variant[i]);
   }
   return snake;

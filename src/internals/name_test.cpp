@@ -1,5 +1,5 @@
 // Names and attribute keys: name order, multi-names built from the rename and
-// alias cells, names printed as literals, and paths compared with keys.
+// alias cells, names printed as literals, and identifiers compared with keys.
 #include "internals/name.h"
 
 #include <gtest/gtest.h>
@@ -133,35 +133,8 @@ TEST(Name, PrintsAsOneEscapedStringLiteralAtItsSpan) {
   }
 }
 
-TEST(Symbol, OnlyAPlainOneIdentifierPathNamesAKey) {
+TEST(Symbol, OnlyThePlainIdentifierNamesAKey) {
   using syntax::Ident;
-  using syntax::Punct;
-  using syntax::Spacing;
-  auto colons = [](syntax::TokenStream& t) {
-    t.push(Punct{':', Spacing::Joint, Span{}});
-    t.push(Punct{':', Spacing::Alone, Span{}});
-  };
-  syntax::TokenStream bare, leading, nested, generic, raw;
-  bare.push(Ident::make("kavro"));
-  colons(leading);
-  leading.push(Ident::make("kavro"));
-  nested.push(Ident::make("kavro"));
-  colons(nested);
-  nested.push(Ident::make("x"));
-  generic.push(Ident::make("kavro"));
-  generic.push(Punct{'<', Spacing::Alone, Span{}});
-  generic.push(Ident::make("T"));
-  generic.push(Punct{'>', Spacing::Alone, Span{}});
-  raw.push(Ident::make("r#kavro"));
-
-  EXPECT_TRUE(symbol::is_symbol(bare, symbol::KAVRO));
-  EXPECT_FALSE(symbol::is_symbol(leading, symbol::KAVRO));
-  EXPECT_FALSE(symbol::is_symbol(nested, symbol::KAVRO));
-  EXPECT_FALSE(symbol::is_symbol(generic, symbol::KAVRO));
-  EXPECT_FALSE(symbol::is_symbol(raw, symbol::KAVRO));
-  EXPECT_FALSE(symbol::is_symbol(syntax::TokenStream(), symbol::KAVRO));
-  EXPECT_FALSE(symbol::is_symbol(bare, symbol::RENAME));
-
   EXPECT_TRUE(Ident::make("rename") == symbol::RENAME);
   EXPECT_FALSE(Ident::make("r#rename") == symbol::RENAME);
   EXPECT_FALSE(Ident::make("Rename") == symbol::RENAME);

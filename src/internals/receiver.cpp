@@ -6,18 +6,24 @@
 
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "internals/respan.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
+#include "syntax/parser.h"
 #include "syntax/to_tokens.h"
 
 namespace internals::receiver {
 
 namespace {
 
-// Far beyond what the parser's own budget lets a parsed tree reach.
-constexpr int kMaxVisitDepth = 1024;
+// Every type and expression the walk enters was charged a level by the
+// parser, but for the item's own type, spliced in for `Self`, whose
+// arguments add two; a chain of operators counts once. Twice the parser's
+// limit is more than a parsed tree can reach, so the panic below marks a
+// defect of the system, never an input.
+constexpr int kMaxVisitDepth = 2 * syntax::kMaxParseDepth;
 
 class Nested {
  public:
@@ -160,20 +166,22 @@ void ReplaceReceiver::visit_expr_path_mut(syntax::ExprPath& expr) {
 
 void ReplaceReceiver::visit_expr_mut(syntax::Expr& expr) {
   Nested nested(depth_);
+  // A chain (`a + b + c`, `x.a.b`) is as deep as it is long: its leading
+  // operands are walked in a loop, bottom first, as they are written.
+  std::vector<syntax::Expr*> chain{&expr};
+  while (syntax::Box<syntax::Expr>* operand = syntax::leading_operand(*chain.back())) chain.push_back(operand->get());
+  for (auto node = chain.rbegin(); node != chain.rend(); ++node) visit_expr_parts_mut(**node);
+}
+
+void ReplaceReceiver::visit_expr_parts_mut(syntax::Expr& expr) {
   if (auto* e = expr.as<syntax::ExprBinary>()) {
-    visit_expr_mut(*e->left);
     visit_expr_mut(*e->right);
   } else if (auto* e = expr.as<syntax::ExprIndex>()) {
-    visit_expr_mut(*e->expr);
     visit_expr_mut(*e->index);
   } else if (auto* e = expr.as<syntax::ExprCall>()) {
-    visit_expr_mut(*e->func);
     for (syntax::Expr& arg : e->args) visit_expr_mut(arg);
   } else if (auto* e = expr.as<syntax::ExprCast>()) {
-    visit_expr_mut(*e->expr);
     visit_type_mut(*e->ty);
-  } else if (auto* e = expr.as<syntax::ExprField>()) {
-    visit_expr_mut(*e->base);
   } else if (auto* e = expr.as<syntax::ExprParen>()) {
     visit_expr_mut(*e->expr);
   } else if (auto* e = expr.as<syntax::ExprUnary>()) {
@@ -181,7 +189,8 @@ void ReplaceReceiver::visit_expr_mut(syntax::Expr& expr) {
   } else if (auto* e = expr.as<syntax::ExprPath>()) {
     visit_expr_path_mut(*e);
   }
-  // Blocks, literals, groups and every verbatim expression stay as written.
+  // A field access holds nothing but its operand. Blocks, literals, groups
+  // and every verbatim expression stay as written.
 }
 
 void ReplaceReceiver::visit_path_mut(syntax::Path& path) {

@@ -48,6 +48,9 @@ class ReplaceReceiver {
   void visit_macro_mut(syntax::Macro& mac);
 
  private:
+  // One node of an expression without its leading operand.
+  void visit_expr_parts_mut(syntax::Expr& expr);
+
   const syntax::TypePath* self_ty_;
   // Nesting of types and expressions being visited. The parser bounds how
   // deep a parsed tree is, so passing the limit is a defect of the system.

@@ -10,8 +10,10 @@
 
 #include "internals/respan.h"
 #include "internals/ungroup.h"
+#include "syntax/lexer.h"
 #include "syntax/parse.h"
 #include "syntax/parse_test_support.h"
+#include "syntax/parser.h"
 
 namespace internals::receiver {
 namespace {
@@ -135,6 +137,34 @@ TEST(ReplaceReceiver, EveryReplacementTokenCarriesTheSpanOfItsSelf) {
   };
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(marked(syntax::to_token_stream(fields[i].ty), self_spans[i]), expected[i]);
+  }
+}
+
+// The deepest trees the parser accepts, with `Self` at the bottom, stay
+// within the walk's own limit (whose breach is an internal error) and fit a
+// 4 MiB stack; a chain far longer than any nesting is walked too.
+TEST(ReplaceReceiver, RewritesTheDeepestTreesTheParserAccepts) {
+  auto repeat = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const int levels = syntax::kMaxParseDepth - 1;
+  const std::string items[] = {
+      "struct S<T> { a: " + repeat("Option<", levels) + "Self::A" + repeat(">", levels) + " }",
+      "struct S<T> { a: " + repeat("Box<dyn Tr<", levels / 2) + "Self" + repeat(">>", levels / 2) + " }",
+      "struct S<T> { a: [u8; " + repeat("-", levels - 1) + "Self::N] }",
+      "struct S<T> { a: [u8; 0" + repeat(" + 1", 20000) + " + Self::N as usize] }",
+  };
+  for (const std::string& item : items) {
+    syntax::TokenStream tokens = syntax::lex(item).value();
+    syntax::testing::run_with_stack(4 << 20, [&] {
+      auto input = syntax::parse_derive_input(tokens);
+      ASSERT_TRUE(input.ok()) << input.error().message();
+      replace_receiver(*input);
+      std::string printed = syntax::to_string(syntax::to_token_stream(*input));
+      EXPECT_EQ(printed.find("Self"), std::string::npos) << item.substr(0, 40);
+    });
   }
 }
 

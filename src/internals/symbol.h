@@ -34,10 +34,6 @@ inline bool operator==(const syntax::Ident& ident, Symbol symbol) { return ident
 // `::kavro`, `a::kavro` and `kavro<T>` do not, nor does `r#rename`.
 bool operator==(const syntax::Path& path, Symbol symbol);
 
-// The same test on a path still held as tokens: exactly one identifier, so
-// `::kavro`, `a::kavro` and `kavro<T>` do not match.
-bool is_symbol(const syntax::TokenStream& path_tokens, Symbol symbol);
-
 inline constexpr Symbol KAVRO{"kavro"};
 inline constexpr Symbol RENAME{"rename"};
 inline constexpr Symbol ALIAS{"alias"};

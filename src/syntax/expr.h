@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -123,10 +125,26 @@ struct ExprVerbatim {
   TokenStream tokens;
 };
 
+// Binary operators, casts, field accesses, calls and indexing lean left:
+// each holds the expression written before it (its leading operand), so a
+// flat chain (`a + b + c`, `x.a.b`, `f()()`, `x as u8 as u16`) is a tree as
+// deep as the chain is long. The parser takes such chains in a loop, without
+// charging its recursion budget, and copying, destroying and printing follow
+// leading operands in a loop too: only real nesting costs stack.
 struct Expr {
-  std::variant<ExprBinary, ExprCall, ExprCast, ExprField, ExprGroup, ExprIndex, ExprLit, ExprParen, ExprPath,
-               ExprUnary, ExprVerbatim>
-      kind;
+  using Kind = std::variant<ExprBinary, ExprCall, ExprCast, ExprField, ExprGroup, ExprIndex, ExprLit, ExprParen,
+                            ExprPath, ExprUnary, ExprVerbatim>;
+  Kind kind;
+
+  Expr() = default;
+  template <class T>
+    requires(!std::is_same_v<std::decay_t<T>, Expr>)
+  Expr(T form) : kind(std::move(form)) {}
+  Expr(const Expr& other);
+  Expr(Expr&& other) noexcept = default;
+  Expr& operator=(const Expr& other);
+  Expr& operator=(Expr&& other) noexcept = default;
+  ~Expr();
 
   template <class T>
   T* as() {
@@ -138,6 +156,11 @@ struct Expr {
   }
   void write_tokens(TokenStream& out) const;
 };
+
+// The leading operand of a binary, cast, field, call or index expression;
+// null for every other kind. Walks over expressions follow it in a loop.
+Box<Expr>* leading_operand(Expr& expr);
+const Box<Expr>* leading_operand(const Expr& expr);
 
 // `N = 3` among generic arguments.
 struct AssocConst {

@@ -70,6 +70,13 @@ TEST(Expr, PrecedenceAndNodes) {
       {"-__g![x].0", "(- (. (group x) 0))"},
       {"__g![-x] * 2", "(* (group (- x)) 2)"},
       {"__g![a] + __g![-1]", "(+ (group a) (group (- 1)))"},
+      // Links kept as tokens, one after the other or between real ones:
+      // each verbatim holds exactly the tokens written since the chain began.
+      {"x.f().a.g()? + 1", "(+ {x . f () . a . g () ?} 1)"},
+      {"a.b()[Self::N].c()", "{a . b () [Self : : N] . c ()}"},
+      {"x.0.1.f()", "{x . 0.1 . f ()}"},
+      {"x.f().0.1", "(. (. {x . f ()} 0) 1)"},
+      {"1..2 + 3..4", "{1 . . 2 + 3 . . 4}"},
   };
   for (const auto& [text, expected] : cases) {
     Source source;

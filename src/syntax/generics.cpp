@@ -199,45 +199,73 @@ Result<Punctuated<Lifetime, token::Plus>> parse_lifetime_bounds(Parser& input) {
   return bounds;
 }
 
-Result<GenericParam> parse_generic_param(Parser& input) {
-  std::vector<Attribute> attrs = KAVRO_TRY(parse_outer_attributes(input));
-  if (input.peek_lifetime()) {
-    LifetimeParam param;
-    param.attrs = std::move(attrs);
-    param.lifetime = KAVRO_TRY(parse_lifetime(input));
-    if (input.peek_punct_exact(":")) {
-      param.colon = KAVRO_TRY(input.parse_punct<":">());
-      param.bounds = KAVRO_TRY(parse_lifetime_bounds(input));
-    }
-    return GenericParam{std::move(param)};
-  }
-  if (input.peek_keyword("const")) {
-    ConstParam param;
-    param.attrs = std::move(attrs);
-    param.const_token = KAVRO_TRY(input.parse_keyword<"const">());
-    param.ident = KAVRO_TRY(input.parse_ident());
+// Bounds nest in bounds through `for<T: ...>` and associated-type
+// constraints, so the functions on that path fill nodes their caller holds
+// and leave everything else to out-of-line helpers, as the path parser does.
+
+using GenericParams = Punctuated<GenericParam, token::Comma>;
+
+KAVRO_PARSE_NOINLINE Status push_lifetime_param(Parser& input, std::vector<Attribute> attrs, GenericParams& params) {
+  LifetimeParam param;
+  param.attrs = std::move(attrs);
+  param.lifetime = KAVRO_TRY(parse_lifetime(input));
+  if (input.peek_punct_exact(":")) {
     param.colon = KAVRO_TRY(input.parse_punct<":">());
-    param.ty = Box<Type>(KAVRO_TRY(parse_type(input)));
-    if (input.peek_punct_exact("=")) {
-      param.eq = KAVRO_TRY(input.parse_punct<"=">());
-      param.default_value = Box<Expr>(KAVRO_TRY(parse_const_argument(input)));
-    }
-    return GenericParam{std::move(param)};
+    param.bounds = KAVRO_TRY(parse_lifetime_bounds(input));
   }
-  if (input.peek_ident()) {
-    TypeParam param;
-    param.attrs = std::move(attrs);
-    param.ident = KAVRO_TRY(input.parse_ident());
-    if (input.peek_punct_exact(":")) {
-      param.colon = KAVRO_TRY(input.parse_punct<":">());
-      param.bounds = KAVRO_TRY(parse_bounds(input, true));
-    }
-    if (input.peek_punct_exact("=")) {
-      param.eq = KAVRO_TRY(input.parse_punct<"=">());
-      param.default_type = Box<Type>(KAVRO_TRY(parse_type(input)));
-    }
-    return GenericParam{std::move(param)};
+  params.push_value(GenericParam{std::move(param)});
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status push_const_param(Parser& input, std::vector<Attribute> attrs, GenericParams& params) {
+  ConstParam param;
+  param.attrs = std::move(attrs);
+  param.const_token = KAVRO_TRY(input.parse_keyword<"const">());
+  param.ident = KAVRO_TRY(input.parse_ident());
+  param.colon = KAVRO_TRY(input.parse_punct<":">());
+  param.ty = Box<Type>(KAVRO_TRY(parse_type(input)));
+  if (input.peek_punct_exact("=")) {
+    param.eq = KAVRO_TRY(input.parse_punct<"=">());
+    param.default_value = Box<Expr>(KAVRO_TRY(parse_const_argument(input)));
   }
+  params.push_value(GenericParam{std::move(param)});
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Result<TypeParam*> push_type_param(Parser& input, std::vector<Attribute> attrs,
+                                                        GenericParams& params) {
+  TypeParam param;
+  param.attrs = std::move(attrs);
+  param.ident = KAVRO_TRY(input.parse_ident());
+  params.push_value(GenericParam{std::move(param)});
+  return params.back().type();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_param_colon(Parser& input, TypeParam& param) {
+  param.colon = KAVRO_TRY(input.parse_punct<":">());
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_param_default(Parser& input, TypeParam& param) {
+  param.eq = KAVRO_TRY(input.parse_punct<"=">());
+  param.default_type = Box<Type>(KAVRO_TRY(parse_type(input)));
+  return ok_status();
+}
+
+Status parse_type_param_into(Parser& input, std::vector<Attribute> attrs, GenericParams& params) {
+  Result<TypeParam*> param = push_type_param(input, std::move(attrs), params);
+  if (!param.ok()) return std::move(param).error();
+  if (input.peek_punct_exact(":")) {
+    Result<DepthGuard> guard = input.descend();
+    if (!guard.ok()) return std::move(guard).error();
+    if (Status colon = parse_param_colon(input, **param); !colon.ok()) return colon;
+    if (Status bounds = parse_bounds_into(input, true, (*param)->bounds); !bounds.ok()) return bounds;
+  }
+  if (input.peek_punct_exact("=")) return parse_param_default(input, **param);
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status generic_param_error(const Parser& input) {
   Lookahead look(input);
   look.peek_lifetime();
   look.peek_ident();
@@ -245,20 +273,35 @@ Result<GenericParam> parse_generic_param(Parser& input) {
   return look.error();
 }
 
-// `<` params `>`, shared by generics and `for<...>`.
-Result<Punctuated<GenericParam, token::Comma>> parse_param_list(Parser& input) {
-  Punctuated<GenericParam, token::Comma> params;
-  while (!input.peek_punct(">")) {
-    params.push_value(KAVRO_TRY(parse_generic_param(input)));
-    if (input.peek_punct(">")) break;
-    Lookahead look(input);
-    if (!look.peek_punct(",") && !look.peek_punct(">")) return look.error();
-    params.push_punct(KAVRO_TRY(input.parse_punct<",">()));
-  }
-  return params;
+Status parse_generic_param_into(Parser& input, GenericParams& params) {
+  Result<std::vector<Attribute>> attrs = parse_outer_attributes(input);
+  if (!attrs.ok()) return std::move(attrs).error();
+  if (input.peek_lifetime()) return push_lifetime_param(input, std::move(attrs).value(), params);
+  if (input.peek_keyword("const")) return push_const_param(input, std::move(attrs).value(), params);
+  if (input.peek_ident()) return parse_type_param_into(input, std::move(attrs).value(), params);
+  return generic_param_error(input);
 }
 
-bool peek_bound_modifier(const Parser& input) {
+KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
+
+KAVRO_PARSE_NOINLINE Status parse_param_separator(Parser& input, GenericParams& params) {
+  Lookahead look(input);
+  if (!look.peek_punct(",") && !look.peek_punct(">")) return look.error();
+  params.push_punct(KAVRO_TRY(input.parse_punct<",">()));
+  return ok_status();
+}
+
+// `<` params `>`, shared by generics and `for<...>`: the params.
+Status parse_param_list_into(Parser& input, GenericParams& params) {
+  while (!at_angle_close(input)) {
+    if (Status param = parse_generic_param_into(input, params); !param.ok()) return param;
+    if (at_angle_close(input)) break;
+    if (Status separator = parse_param_separator(input, params); !separator.ok()) return separator;
+  }
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE bool peek_bound_modifier(const Parser& input) {
   if (input.peek_punct("~") || input.peek_punct_exact("!")) return true;
   if (input.peek_keyword("const") || input.peek_keyword("async")) return true;
   if (input.peek_punct_exact("?")) return true;
@@ -267,7 +310,7 @@ bool peek_bound_modifier(const Parser& input) {
   return false;
 }
 
-bool peek_bound_start(const Parser& input) {
+KAVRO_PARSE_NOINLINE bool peek_bound_start(const Parser& input) {
   if (input.peek_lifetime() || input.peek_punct_exact("?") || input.peek_punct("~") ||
       input.peek_punct_exact("!") || input.peek_punct("::")) {
     return true;
@@ -278,81 +321,170 @@ bool peek_bound_start(const Parser& input) {
   return peek_path_segment(input);
 }
 
-Result<TraitBound> parse_trait_bound(Parser& input, bool* verbatim) {
-  TraitBound bound;
+KAVRO_PARSE_NOINLINE bool peek_for_binder(const Parser& input) {
+  return input.peek_keyword("for") && at_punct(input.ahead(1), "<");
+}
+
+KAVRO_PARSE_NOINLINE Status parse_binder_open(Parser& input, BoundLifetimes& binder) {
+  binder.for_token = KAVRO_TRY(input.parse_keyword<"for">());
+  binder.lt = KAVRO_TRY(input.parse_punct<"<">());
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_binder_close(Parser& input, BoundLifetimes& binder) {
+  binder.gt = KAVRO_TRY(input.parse_punct<">">());
+  return ok_status();
+}
+
+Status parse_bound_lifetimes_into(Parser& input, std::optional<BoundLifetimes>& binder) {
+  if (!peek_for_binder(input)) return ok_status();
+  BoundLifetimes& bl = binder.emplace();
+  if (Status open = parse_binder_open(input, bl); !open.ok()) return open;
+  if (Status params = parse_param_list_into(input, bl.lifetimes); !params.ok()) return params;
+  return parse_binder_close(input, bl);
+}
+
+KAVRO_PARSE_NOINLINE Status parse_bound_maybe(Parser& input, TraitBound& bound) {
   if (input.peek_punct_exact("?")) bound.maybe = KAVRO_TRY(input.parse_punct<"?">());
-  bound.lifetimes = KAVRO_TRY(parse_bound_lifetimes(input));
-  // Modifiers this layer does not model, and `for<'a> ?Tr`, which would
-  // not print back in order: the caller keeps the bound as tokens.
-  if (peek_bound_modifier(input)) {
-    *verbatim = true;
-    while (peek_bound_modifier(input)) {
-      if (input.peek_ident_any()) {
-        KAVRO_TRY(input.parse_ident_any());
-      } else if (input.peek_group(Delimiter::Bracket)) {
-        KAVRO_TRY(input.parse_group(Delimiter::Bracket));
-      } else {
-        KAVRO_TRY(input.parse_punct_char());
-      }
+  return ok_status();
+}
+
+// Modifiers this layer does not model, and `for<'a> ?Tr`, which would not
+// print back in order: the caller keeps the bound as tokens.
+KAVRO_PARSE_NOINLINE Status skip_bound_modifiers(Parser& input, bool* verbatim) {
+  if (!peek_bound_modifier(input)) return ok_status();
+  *verbatim = true;
+  while (peek_bound_modifier(input)) {
+    if (input.peek_ident_any()) {
+      KAVRO_TRY(input.parse_ident_any());
+    } else if (input.peek_group(Delimiter::Bracket)) {
+      KAVRO_TRY(input.parse_group(Delimiter::Bracket));
+    } else {
+      KAVRO_TRY(input.parse_punct_char());
     }
   }
-  bound.path = KAVRO_TRY(parse_path(input, PathStyle::Type));
-  return bound;
+  return ok_status();
 }
+
+// `?`, `for<...>`, modifiers, then the path.
+Status read_trait_bound(Parser& input, TraitBound& bound, bool* verbatim) {
+  if (Status maybe = parse_bound_maybe(input, bound); !maybe.ok()) return maybe;
+  if (Status binder = parse_bound_lifetimes_into(input, bound.lifetimes); !binder.ok()) return binder;
+  if (Status modifiers = skip_bound_modifiers(input, verbatim); !modifiers.ok()) return modifiers;
+  return parse_path_into(input, PathStyle::Type, bound.path);
+}
+
+KAVRO_PARSE_NOINLINE TraitBound& push_trait_bound(Bounds& bounds) {
+  bounds.push_value(TypeParamBound{TraitBound{}});
+  return *bounds.back().trait();
+}
+
+KAVRO_PARSE_NOINLINE void keep_bound_verbatim(const Parser& input, Cursor start, Bounds& bounds) {
+  bounds.back() = TypeParamBound{BoundVerbatim{input.tokens_since(start)}};
+}
+
+Status parse_trait_bound_into(Parser& input, Bounds& bounds) {
+  Cursor start = input.cursor();
+  TraitBound& bound = push_trait_bound(bounds);
+  bool verbatim = false;
+  if (Status read = read_trait_bound(input, bound, &verbatim); !read.ok()) return read;
+  if (verbatim) keep_bound_verbatim(input, start, bounds);
+  return ok_status();
+}
+
+// `(Tr)`: a trait bound in parentheses.
+KAVRO_PARSE_NOINLINE Status parse_paren_bound_into(Parser& input, Bounds& bounds) {
+  Cursor start = input.cursor();
+  TraitBound& bound = push_trait_bound(bounds);
+  bool verbatim = false;
+  GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
+  KAVRO_TRY(read_trait_bound(group.content, bound, &verbatim));
+  KAVRO_TRY(expect_end(group.content));
+  bound.paren = token::Paren{group.span};
+  if (verbatim) keep_bound_verbatim(input, start, bounds);
+  return ok_status();
+}
+
+// `use<'a, T>`
+KAVRO_PARSE_NOINLINE Status push_precise_capture(Parser& input, Bounds& bounds) {
+  PreciseCapture capture;
+  capture.use_token = KAVRO_TRY(input.parse_keyword<"use">());
+  capture.lt = KAVRO_TRY(input.parse_punct<"<">());
+  while (!input.peek_punct(">")) {
+    if (input.peek_lifetime()) {
+      capture.params.push_value(CapturedParam{KAVRO_TRY(parse_lifetime(input))});
+    } else {
+      capture.params.push_value(CapturedParam{KAVRO_TRY(input.parse_ident_any())});
+    }
+    if (input.peek_punct(">")) break;
+    capture.params.push_punct(KAVRO_TRY(input.parse_punct<",">()));
+  }
+  capture.gt = KAVRO_TRY(input.parse_punct<">">());
+  bounds.push_value(TypeParamBound{std::move(capture)});
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status push_lifetime_bound(Parser& input, Bounds& bounds) {
+  bounds.push_value(TypeParamBound{KAVRO_TRY(parse_lifetime(input))});
+  return ok_status();
+}
+
+enum class BoundForm { Lifetime, Capture, Paren, Trait };
+
+KAVRO_PARSE_NOINLINE BoundForm classify_bound(const Parser& input) {
+  if (input.peek_lifetime()) return BoundForm::Lifetime;
+  if (input.peek_keyword("use") && at_punct(input.ahead(1), "<")) return BoundForm::Capture;
+  if (input.peek_group(Delimiter::Parenthesis)) return BoundForm::Paren;
+  return BoundForm::Trait;
+}
+
+// A bound is charged no level of its own: the type it sits in (`dyn Tr`,
+// `impl Tr`) is, and so are the two places where bounds nest in bounds
+// without a type between, associated-type constraints and the bounds of a
+// type parameter (which `for<...>` can hold).
+Status parse_type_param_bound_into(Parser& input, Bounds& bounds) {
+  switch (classify_bound(input)) {
+    case BoundForm::Lifetime: return push_lifetime_bound(input, bounds);
+    case BoundForm::Capture: return push_precise_capture(input, bounds);
+    case BoundForm::Paren: return parse_paren_bound_into(input, bounds);
+    case BoundForm::Trait: break;
+  }
+  return parse_trait_bound_into(input, bounds);
+}
+
+KAVRO_PARSE_NOINLINE Status parse_bound_separator(Parser& input, Bounds& bounds) {
+  bounds.push_punct(KAVRO_TRY(input.parse_punct<"+">()));
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE bool at_plus(const Parser& input) { return input.peek_punct_exact("+"); }
 
 }  // namespace
 
+Status parse_bounds_into(Parser& input, bool allow_plus, Bounds& bounds) {
+  while (peek_bound_start(input)) {
+    if (Status bound = parse_type_param_bound_into(input, bounds); !bound.ok()) return bound;
+    if (!allow_plus || !at_plus(input)) break;
+    if (Status plus = parse_bound_separator(input, bounds); !plus.ok()) return plus;
+  }
+  return ok_status();
+}
+
 Result<std::optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input) {
-  if (!input.peek_keyword("for") || !at_punct(input.ahead(1), "<")) return std::optional<BoundLifetimes>{};
-  BoundLifetimes bl;
-  bl.for_token = KAVRO_TRY(input.parse_keyword<"for">());
-  bl.lt = KAVRO_TRY(input.parse_punct<"<">());
-  bl.lifetimes = KAVRO_TRY(parse_param_list(input));
-  bl.gt = KAVRO_TRY(input.parse_punct<">">());
-  return std::optional<BoundLifetimes>(std::move(bl));
+  std::optional<BoundLifetimes> binder;
+  KAVRO_TRY(parse_bound_lifetimes_into(input, binder));
+  return binder;
 }
 
 Result<TypeParamBound> parse_type_param_bound(Parser& input) {
-  auto guard = KAVRO_TRY(input.descend());
-  if (input.peek_lifetime()) return TypeParamBound{KAVRO_TRY(parse_lifetime(input))};
-  if (input.peek_keyword("use") && at_punct(input.ahead(1), "<")) {
-    PreciseCapture capture;
-    capture.use_token = KAVRO_TRY(input.parse_keyword<"use">());
-    capture.lt = KAVRO_TRY(input.parse_punct<"<">());
-    while (!input.peek_punct(">")) {
-      if (input.peek_lifetime()) {
-        capture.params.push_value(CapturedParam{KAVRO_TRY(parse_lifetime(input))});
-      } else {
-        capture.params.push_value(CapturedParam{KAVRO_TRY(input.parse_ident_any())});
-      }
-      if (input.peek_punct(">")) break;
-      capture.params.push_punct(KAVRO_TRY(input.parse_punct<",">()));
-    }
-    capture.gt = KAVRO_TRY(input.parse_punct<">">());
-    return TypeParamBound{std::move(capture)};
-  }
-  Cursor start = input.cursor();
-  bool verbatim = false;
-  TraitBound bound;
-  if (input.peek_group(Delimiter::Parenthesis)) {
-    GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
-    bound = KAVRO_TRY(parse_trait_bound(group.content, &verbatim));
-    KAVRO_TRY(expect_end(group.content));
-    bound.paren = token::Paren{group.span};
-  } else {
-    bound = KAVRO_TRY(parse_trait_bound(input, &verbatim));
-  }
-  if (verbatim) return TypeParamBound{BoundVerbatim{input.tokens_since(start)}};
-  return TypeParamBound{std::move(bound)};
+  Bounds bounds;
+  KAVRO_TRY(parse_type_param_bound_into(input, bounds));
+  return std::move(bounds.front());
 }
 
 Result<Bounds> parse_bounds(Parser& input, bool allow_plus) {
   Bounds bounds;
-  while (peek_bound_start(input)) {
-    bounds.push_value(KAVRO_TRY(parse_type_param_bound(input)));
-    if (!allow_plus || !input.peek_punct_exact("+")) break;
-    bounds.push_punct(KAVRO_TRY(input.parse_punct<"+">()));
-  }
+  KAVRO_TRY(parse_bounds_into(input, allow_plus, bounds));
   return bounds;
 }
 
@@ -360,7 +492,7 @@ Result<Generics> parse_generics(Parser& input) {
   Generics generics;
   if (!input.peek_punct("<")) return generics;
   generics.lt = KAVRO_TRY(input.parse_punct<"<">());
-  generics.params = KAVRO_TRY(parse_param_list(input));
+  KAVRO_TRY(parse_param_list_into(input, generics.params));
   generics.gt = KAVRO_TRY(input.parse_punct<">">());
   return generics;
 }

@@ -220,6 +220,9 @@ Result<TypeParamBound> parse_type_param_bound(Parser& input);
 // Bounds separated by `+` (possibly none), up to a token no bound starts
 // with. `allow_plus` false reads one bound (`&dyn A`, `-> impl B`).
 Result<Bounds> parse_bounds(Parser& input, bool allow_plus);
+// The same appended to `bounds`, for the recursion path (see
+// parse_path_into).
+Status parse_bounds_into(Parser& input, bool allow_plus, Bounds& bounds);
 Result<std::optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input);
 
 }  // namespace syntax

@@ -1,11 +1,14 @@
 // Helpers for the parser's tests (header-only, included by *_test.cpp):
 // source text lexed with line:col spans, invisible groups written as
 // `__g![...]`, a rendering of tokens that shows invisible groups as ⟦...⟧,
-// and a comparison of two streams token by token, spans included.
+// a comparison of two streams token by token, spans included, and a thread
+// with a stack of a chosen size.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,23 @@ inline std::vector<std::string> token_spans(const TokenStream& tokens) {
     }
   }
   return out;
+}
+
+// Runs `body` on a thread with a stack of `bytes` and waits for it, so that
+// a test shows the work fits that stack: an overflow crashes the test.
+inline void run_with_stack(size_t bytes, std::function<void()> body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  int created = pthread_create(&thread, &attr, run, &body);
+  pthread_attr_destroy(&attr);
+  ASSERT_EQ(created, 0);
+  pthread_join(thread, nullptr);
 }
 
 }  // namespace syntax::testing

@@ -23,9 +23,17 @@ namespace syntax {
 // recursion path (a nested type pays for each frame once per level).
 #define KAVRO_PARSE_NOINLINE [[gnu::noinline]]
 
-// How deep recursive parsing (types in types, expressions in expressions)
-// may go before it stops with an error instead of exhausting the stack.
-inline constexpr int kMaxParseDepth = 128;
+// How deep real nesting (a type in a type, an expression in an
+// expression, bounds in bounds) may go before parsing stops with an error
+// instead of exhausting the stack; chains of operators and postfix links
+// cost nothing. Every later walk of the tree (copying, printing, freeing,
+// rewriting) recurses as deep, and the compiler runs derives on a thread
+// with 8 MiB of stack. At this depth the costliest forms (`dyn Tr<...>`,
+// `Tr<Item: ...>`, `dyn Fn() -> ...`) take under 1 MiB to parse and 2.3 MiB
+// to copy in an unoptimised build with address sanitising, and under
+// 0.4 MiB for either at -O2: twice this depth would not fit the
+// unoptimised build in 4 MiB.
+inline constexpr int kMaxParseDepth = 256;
 
 struct ParseDepth {
   int current = 0;

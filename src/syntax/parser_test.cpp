@@ -131,28 +131,71 @@ TEST(Parser, DeriveInputErrors) {
   }
 }
 
-// Deep nesting ends with an error at a span, never with a stack overflow;
-// long flat lists are fine.
-TEST(Parser, RecursionLimit) {
-  auto repeat = [](const char* piece, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += piece;
-    return s;
+std::string repeat(const std::string& piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
+// Each level of real nesting costs one unit of the budget, whatever the
+// form: at the limit an item parses, one level more fails, at a span. At
+// the limit the tree is also parsed, copied, printed and freed on a thread
+// with 4 MiB of stack, half of what the compiler gives a derive: the limit
+// must fit it with room to spare in every build, sanitised ones included.
+TEST(Parser, EveryNestingLevelCostsOneUnit) {
+  struct Form {
+    std::string before, open, inner, close, after;
+    // Units charged besides the repeated level: the field's own type, the
+    // array length's expression, a type parameter's bounds.
+    int fixed;
   };
+  const Form forms[] = {
+      {"struct S { a: ", "&", "u8", "", " }", 1},
+      {"struct S { a: ", "*const ", "u8", "", " }", 1},
+      {"struct S { a: ", "Option<", "u8", ">", " }", 1},
+      {"struct S { a: ", "dyn Tr<", "u8", ">", " }", 1},
+      {"struct S { a: ", "fn() -> ", "u8", "", " }", 1},
+      {"struct S { a: ", "dyn Fn() -> ", "u8", "", " }", 1},
+      {"struct S { a: ", "<", "u8", " as Tr>::A", " }", 1},
+      {"struct S<T: ", "Tr<Item: ", "Tr", ">", ">;", 1},
+      {"struct S<T: ", "for<U: ", "Tr", "> Tr", ">;", 1},
+      {"struct S { a: [u8; ", "-", "1", "", "] }", 2},
+      {"struct S { a: [u8; ", "a = ", "1", "", "] }", 2},
+      {"struct S { a: [u8; ", "& ", "1", "", "] }", 2},
+      {"struct S { a: [u8; ", "|| ", "1", "", "] }", 2},
+      {"struct S { a: [u8; ", "return ", "1", "", "] }", 2},
+  };
+  for (const Form& form : forms) {
+    auto text = [&](int levels) {
+      return form.before + repeat(form.open, levels) + form.inner + repeat(form.close, levels) + form.after;
+    };
+    int levels = kMaxParseDepth - form.fixed;
+    TokenStream at_limit = lex(text(levels)).value();
+    testing::run_with_stack(4 << 20, [&] {
+      auto parsed = parse_derive_input(at_limit);
+      ASSERT_TRUE(parsed.ok()) << form.open << ": " << parsed.error().message();
+      DeriveInput copy = *parsed;
+      EXPECT_EQ(testing::render(to_token_stream(copy)), testing::render(at_limit)) << form.open;
+    });
+    auto parsed = parse_derive_input(lex(text(levels + 1), Span{1}).value());
+    ASSERT_FALSE(parsed.ok()) << form.open;
+    EXPECT_EQ(parsed.error().message(), "recursion limit reached while parsing") << form.open;
+    EXPECT_EQ(parsed.error().span(), Span{1}) << form.open;
+  }
+}
+
+// Deep nesting ends with an error at a span, never with a stack overflow.
+TEST(Parser, RecursionLimit) {
   const std::string deep[] = {
       "struct S { a: " + repeat("&", 100000) + "u8 }",
       "struct S { a: " + repeat("Vec<", 100000) + "u8" + repeat(">", 100000) + " }",
       "struct S { a: " + repeat("*const ", 20000) + "u8 }",
       "struct S { a: " + repeat("fn() -> ", 20000) + "u8 }",
       "struct S<T: " + repeat("Tr<Item: ", 20000) + "u8" + repeat(">", 20000) + ">;",
+      "struct S<T: " + repeat("for<U: ", 20000) + "Tr" + repeat("> Tr", 20000) + ">;",
       "enum E { A = " + repeat("-", 20000) + "1 }",
-      "enum E { A = 1" + repeat(" + 1", 20000) + " }",
-      "enum E { A = x" + repeat(".a", 20000) + " }",
-      "enum E { A = f" + repeat("()", 20000) + " }",
       "enum E { A = a" + repeat(" = a", 20000) + " }",
-      "enum E { A = x" + repeat(" as u8", 20000) + " }",
-      "struct S { a: " + repeat("(", 200) + "u8" + repeat(")", 200) + " }",
-      "struct S { a: [u8; " + repeat("(", 200) + "1" + repeat(")", 200) + "] }",
+      "enum E { A = " + repeat("|| ", 20000) + "1 }",
   };
   for (const std::string& text : deep) {
     // One span for every token: these inputs are too long to map by line.
@@ -163,14 +206,34 @@ TEST(Parser, RecursionLimit) {
     EXPECT_EQ(parsed.error().message(), "recursion limit reached while parsing") << text.substr(0, 40);
     EXPECT_EQ(parsed.error().span(), Span{1}) << text.substr(0, 40);
   }
+}
+
+// Long flat lists and chains are loops, not nesting: they cost no budget
+// however long they are, as in the counting idiom of generated code
+// (`[u8; 0 + 1 + 1 + ...]`). Nesting below the limit parses too.
+TEST(Parser, FlatChainsAndModerateNestingParse) {
+  std::string count = "0";
+  for (int i = 1; i < 2000; ++i) count += " + 1";
   const std::string flat[] = {
       "struct S { a: Foo<" + repeat("u8, ", 20000) + "> }",
       "struct S where " + repeat("T: Clone + Send, ", 5000) + "{ a: [u8; [" + repeat("1, ", 1000) + "][0]] }",
       "struct S { a: " + repeat("a::", 20000) + "B }",
+      "struct S { a: [u8; " + count + "] }",
+      "enum E { A = X" + repeat(".a", 300) + " }",
+      "enum E { A = 1" + repeat(" as u8", 300) + " }",
+      "enum E { A = 1" + repeat(" + 1", 5000) + " }",
+      "enum E { A = x" + repeat(".a", 5000) + " }",
+      "enum E { A = f" + repeat("()", 5000) + " }",
+      "enum E { A = x" + repeat("[0]", 5000) + " }",
+      "enum E { A = x" + repeat(".f()?", 5000) + " }",
+      "enum E { A = x" + repeat(" as u8", 5000) + " }",
+      "struct S { a: " + repeat("Option<", 200) + "u8" + repeat(">", 200) + " }",
+      "struct S { a: " + repeat("(", 200) + "u8" + repeat(")", 200) + " }",
+      "struct S { a: [u8; " + repeat("(", 200) + "1" + repeat(")", 200) + "] }",
   };
   for (const std::string& text : flat) {
     auto parsed = parse_derive_input(lex(text).value());
-    EXPECT_TRUE(parsed.ok()) << text.substr(0, 40);
+    EXPECT_TRUE(parsed.ok()) << text.substr(0, 40) << ": " << (parsed.ok() ? "" : parsed.error().message());
   }
 }
 

@@ -119,6 +119,11 @@ void Macro::write_tokens(TokenStream& out) const {
 }
 
 // ---- Parsing ----
+//
+// Nested types recurse through a path's segments and arguments, so the
+// functions on that path fill nodes their caller holds (the `_into` forms)
+// and hand everything else to out-of-line helpers: a frame there holds
+// little more than its arguments.
 
 bool peek_path_segment(const Parser& input) {
   const Ident* id = input.cursor().ident();
@@ -130,11 +135,7 @@ bool peek_path_segment(const Parser& input) {
 
 namespace {
 
-Result<PathSegment> parse_path_segment(Parser& input, PathStyle style) {
-  Ident ident = peek_path_segment(input) ? KAVRO_TRY(input.parse_ident_any()) : KAVRO_TRY(input.parse_ident());
-  PathArguments arguments = KAVRO_TRY(parse_path_arguments(input, style));
-  return PathSegment{std::move(ident), std::move(arguments)};
-}
+using GenericArguments = Punctuated<GenericArgument, token::Comma>;
 
 // `::` followed by another segment (not by `<`, which belongs to the
 // segment before, nor by anything else).
@@ -143,19 +144,54 @@ bool peek_segment_separator(const Parser& input) {
   return at_ident_any(input.ahead(2));
 }
 
-Result<Path> parse_path_after_leading(Parser& input, PathStyle style, std::optional<token::PathSep> leading) {
-  Path path;
-  path.leading_colon = std::move(leading);
-  path.segments.push_value(KAVRO_TRY(parse_path_segment(input, style)));
-  while (peek_segment_separator(input)) {
-    path.segments.push_punct(KAVRO_TRY(input.parse_punct<"::">()));
-    path.segments.push_value(KAVRO_TRY(parse_path_segment(input, style)));
-  }
-  return path;
+KAVRO_PARSE_NOINLINE Status parse_leading_colon(Parser& input, Path& path) {
+  if (input.peek_punct("::")) path.leading_colon = KAVRO_TRY(input.parse_punct<"::">());
+  return ok_status();
 }
 
-KAVRO_PARSE_NOINLINE Result<PathArguments> parse_parenthesized(Parser& input) {
-  ParenthesizedGenericArguments args;
+// The identifier of a new last segment of `path`, which gets its arguments
+// next.
+KAVRO_PARSE_NOINLINE Result<PathSegment*> push_segment_ident(Parser& input, Path& path) {
+  Ident ident = peek_path_segment(input) ? KAVRO_TRY(input.parse_ident_any()) : KAVRO_TRY(input.parse_ident());
+  path.segments.push_value(PathSegment::from(std::move(ident)));
+  return &path.segments.back();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_segment_separator(Parser& input, Path& path) {
+  path.segments.push_punct(KAVRO_TRY(input.parse_punct<"::">()));
+  return ok_status();
+}
+
+Status parse_path_arguments_into(Parser& input, PathStyle style, PathArguments& arguments);
+
+// One or more segments, separated by `::`, appended to `path`.
+Status parse_segments_into(Parser& input, PathStyle style, Path& path) {
+  while (true) {
+    Result<PathSegment*> segment = push_segment_ident(input, path);
+    if (!segment.ok()) return std::move(segment).error();
+    if (Status arguments = parse_path_arguments_into(input, style, (*segment)->arguments); !arguments.ok()) {
+      return arguments;
+    }
+    if (!peek_segment_separator(input)) return ok_status();
+    if (Status separator = parse_segment_separator(input, path); !separator.ok()) return separator;
+  }
+}
+
+enum class Arguments { None, Angle, Paren };
+
+KAVRO_PARSE_NOINLINE Arguments classify_arguments(const Parser& input, PathStyle style) {
+  if (style == PathStyle::Mod) return Arguments::None;
+  bool turbofish = input.peek_punct("::") && at_punct(input.ahead(2), "<");
+  bool plain = style == PathStyle::Type && input.peek_punct("<");
+  if (turbofish || plain) return Arguments::Angle;
+  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) return Arguments::Paren;
+  return Arguments::None;
+}
+
+Status parse_angle_bracketed_into(Parser& input, AngleBracketedGenericArguments& args);
+
+// `(A, B)` of `Fn(A, B) -> C`, into `args`.
+KAVRO_PARSE_NOINLINE Status parse_parenthesized_inputs(Parser& input, ParenthesizedGenericArguments& args) {
   GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
   args.paren.spans = group.span;
   Parser& content = group.content;
@@ -164,8 +200,29 @@ KAVRO_PARSE_NOINLINE Result<PathArguments> parse_parenthesized(Parser& input) {
     if (content.is_empty()) break;
     args.inputs.push_punct(KAVRO_TRY(content.parse_punct<",">()));
   }
-  args.output = KAVRO_TRY(parse_return_type(input));
-  return PathArguments{Box<ParenthesizedGenericArguments>(std::move(args))};
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE ParenthesizedGenericArguments& make_parenthesized(PathArguments& arguments) {
+  return *arguments.kind.emplace<Box<ParenthesizedGenericArguments>>(ParenthesizedGenericArguments{});
+}
+
+KAVRO_PARSE_NOINLINE Status parse_parenthesized_into(Parser& input, PathArguments& arguments) {
+  ParenthesizedGenericArguments& args = make_parenthesized(arguments);
+  if (Status inputs = parse_parenthesized_inputs(input, args); !inputs.ok()) return inputs;
+  return parse_return_type_into(input, args.output);
+}
+
+Status parse_path_arguments_into(Parser& input, PathStyle style, PathArguments& arguments) {
+  switch (classify_arguments(input, style)) {
+    case Arguments::Angle:
+      return parse_angle_bracketed_into(input, arguments.kind.emplace<AngleBracketedGenericArguments>());
+    case Arguments::Paren:
+      return parse_parenthesized_into(input, arguments);
+    case Arguments::None:
+      break;
+  }
+  return ok_status();
 }
 
 // A type that names an associated item: one segment, no `::` anywhere.
@@ -184,121 +241,175 @@ bool peek_const_argument(const Parser& input) {
   return input.peek_punct("-") && at_literal(input.ahead(1));
 }
 
-}  // namespace
-
-Result<PathArguments> parse_path_arguments(Parser& input, PathStyle style) {
-  if (style == PathStyle::Mod) return PathArguments{};
-  bool turbofish = input.peek_punct("::") && at_punct(input.ahead(2), "<");
-  bool plain = style == PathStyle::Type && input.peek_punct("<");
-  if (turbofish || plain) return PathArguments{KAVRO_TRY(parse_angle_bracketed(input))};
-  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) return parse_parenthesized(input);
-  return PathArguments{};
+// `Item: Bounds` or `Item<'a>: Bounds`, after the name was read as a type.
+KAVRO_PARSE_NOINLINE Result<Constraint*> push_constraint(Parser& input, Type ty, GenericArguments& args) {
+  PathSegment& segment = ty.as<TypePath>()->path.segments[0];
+  Constraint c{std::move(segment.ident), std::nullopt, KAVRO_TRY(input.parse_punct<":">()), {}};
+  if (auto* angle = segment.arguments.angle_bracketed()) c.generics = std::move(*angle);
+  args.push_value(GenericArgument{Box<Constraint>(std::move(c))});
+  return args.back().constraint();
 }
 
-Result<AngleBracketedGenericArguments> parse_angle_bracketed(Parser& input) {
-  auto guard = KAVRO_TRY(input.descend());
-  AngleBracketedGenericArguments args;
-  if (input.peek_punct("::")) args.colon2 = KAVRO_TRY(input.parse_punct<"::">());
-  args.lt = KAVRO_TRY(input.parse_punct<"<">());
-  while (!input.peek_punct(">")) {
-    args.args.push_value(KAVRO_TRY(parse_generic_argument(input)));
-    if (input.peek_punct(">")) break;
-    Lookahead look(input);
-    if (!look.peek_punct(",") && !look.peek_punct(">")) return look.error();
-    args.args.push_punct(KAVRO_TRY(input.parse_punct<",">()));
-  }
-  args.gt = KAVRO_TRY(input.parse_punct<">">());
-  return args;
-}
-
-namespace {
-
-// `Item = T`, `Item<'a> = T`, `N = 3` or `Item: Bounds`, after the name was
-// read as a type.
-KAVRO_PARSE_NOINLINE Result<GenericArgument> parse_assoc_argument(Parser& input, Type ty) {
+// `Item = T`, `Item<'a> = T` or `N = 3`, after the name was read as a type.
+KAVRO_PARSE_NOINLINE Status parse_assoc_binding(Parser& input, Type ty, GenericArguments& args) {
   PathSegment& segment = ty.as<TypePath>()->path.segments[0];
   Ident ident = segment.ident;
   std::optional<AngleBracketedGenericArguments> generics;
   if (auto* angle = segment.arguments.angle_bracketed()) generics = std::move(*angle);
-  if (input.peek_punct_exact(":")) {
-    Constraint c{std::move(ident), std::move(generics), KAVRO_TRY(input.parse_punct<":">()), {}};
-    c.bounds = KAVRO_TRY(parse_bounds(input, true));
-    return GenericArgument{Box<Constraint>(std::move(c))};
-  }
   token::Eq eq = KAVRO_TRY(input.parse_punct<"=">());
   if (peek_const_argument(input)) {
     Expr value = KAVRO_TRY(parse_const_argument(input));
-    return GenericArgument{Box<AssocConst>(AssocConst{std::move(ident), std::move(generics), eq, std::move(value)})};
+    args.push_value(
+        GenericArgument{Box<AssocConst>(AssocConst{std::move(ident), std::move(generics), eq, std::move(value)})});
+    return ok_status();
   }
   Type bound = KAVRO_TRY(parse_type(input));
-  return GenericArgument{Box<AssocType>(AssocType{std::move(ident), std::move(generics), eq, std::move(bound)})};
+  args.push_value(
+      GenericArgument{Box<AssocType>(AssocType{std::move(ident), std::move(generics), eq, std::move(bound)})});
+  return ok_status();
 }
 
-KAVRO_PARSE_NOINLINE Result<GenericArgument> parse_const_generic_argument(Parser& input) {
-  return GenericArgument{Box<Expr>(KAVRO_TRY(parse_const_argument(input)))};
-}
-
-}  // namespace
-
-Result<GenericArgument> parse_generic_argument(Parser& input) {
-  if (input.peek_lifetime()) return GenericArgument{KAVRO_TRY(parse_lifetime(input))};
-  if (peek_const_argument(input)) return parse_const_generic_argument(input);
-  Type ty = KAVRO_TRY(parse_type(input));
-  if (is_assoc_name(ty) && (input.peek_punct_exact("=") || input.peek_punct_exact(":"))) {
-    return parse_assoc_argument(input, std::move(ty));
+// A type argument, or the name of an associated item when `=` or `:`
+// follows it.
+KAVRO_PARSE_NOINLINE Status push_type_argument(Parser& input, Type ty, GenericArguments& args) {
+  if (is_assoc_name(ty) && input.peek_punct_exact("=")) return parse_assoc_binding(input, std::move(ty), args);
+  if (is_assoc_name(ty) && input.peek_punct_exact(":")) {
+    // Bounds in bounds (`Tr<Item: Tr<Item: ...>>`) nest without a type in
+    // between to charge: the constraint is the level.
+    Result<DepthGuard> guard = input.descend();
+    if (!guard.ok()) return std::move(guard).error();
+    Result<Constraint*> constraint = push_constraint(input, std::move(ty), args);
+    if (!constraint.ok()) return std::move(constraint).error();
+    return parse_bounds_into(input, true, (*constraint)->bounds);
   }
-  return GenericArgument{Box<Type>(std::move(ty))};
+  args.push_value(GenericArgument{Box<Type>(std::move(ty))});
+  return ok_status();
 }
 
-Result<Path> parse_path(Parser& input, PathStyle style) {
-  std::optional<token::PathSep> leading;
-  if (input.peek_punct("::")) leading = KAVRO_TRY(input.parse_punct<"::">());
-  return parse_path_after_leading(input, style, std::move(leading));
+KAVRO_PARSE_NOINLINE Status push_lifetime_or_const_argument(Parser& input, GenericArguments& args) {
+  if (input.peek_lifetime()) {
+    args.push_value(GenericArgument{KAVRO_TRY(parse_lifetime(input))});
+  } else {
+    args.push_value(GenericArgument{Box<Expr>(KAVRO_TRY(parse_const_argument(input)))});
+  }
+  return ok_status();
 }
 
-namespace {
+Status parse_generic_argument_into(Parser& input, GenericArguments& args) {
+  if (input.peek_lifetime() || peek_const_argument(input)) return push_lifetime_or_const_argument(input, args);
+  Result<Type> ty = parse_type(input);
+  if (!ty.ok()) return std::move(ty).error();
+  return push_type_argument(input, std::move(ty).value(), args);
+}
 
-KAVRO_PARSE_NOINLINE Result<Path> parse_qself_path(Parser& input, PathStyle style, std::optional<QSelf>& qself) {
-  auto guard = KAVRO_TRY(input.descend());
-  QSelf q;
-  q.lt = KAVRO_TRY(input.parse_punct<"<">());
-  q.ty = Box<Type>(KAVRO_TRY(parse_type(input)));
-  std::optional<Path> trait;
+KAVRO_PARSE_NOINLINE Status parse_angle_open(Parser& input, AngleBracketedGenericArguments& args) {
+  if (input.peek_punct("::")) args.colon2 = KAVRO_TRY(input.parse_punct<"::">());
+  args.lt = KAVRO_TRY(input.parse_punct<"<">());
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
+
+KAVRO_PARSE_NOINLINE Status parse_argument_separator(Parser& input, AngleBracketedGenericArguments& args) {
+  Lookahead look(input);
+  if (!look.peek_punct(",") && !look.peek_punct(">")) return look.error();
+  args.args.push_punct(KAVRO_TRY(input.parse_punct<",">()));
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_angle_close(Parser& input, AngleBracketedGenericArguments& args) {
+  args.gt = KAVRO_TRY(input.parse_punct<">">());
+  return ok_status();
+}
+
+// Arguments are no level of their own: each type, expression or bound
+// among them is charged where it is parsed.
+Status parse_angle_bracketed_into(Parser& input, AngleBracketedGenericArguments& args) {
+  if (Status open = parse_angle_open(input, args); !open.ok()) return open;
+  while (!at_angle_close(input)) {
+    if (Status arg = parse_generic_argument_into(input, args.args); !arg.ok()) return arg;
+    if (at_angle_close(input)) break;
+    if (Status separator = parse_argument_separator(input, args); !separator.ok()) return separator;
+  }
+  return parse_angle_close(input, args);
+}
+
+// `<T as a::Tr>` and the `::` after it: the qualified self, and the trait's
+// segments as the start of `path`.
+KAVRO_PARSE_NOINLINE Status parse_qself_trait(Parser& input, QSelf& q, Path& path) {
   if (input.peek_keyword("as")) {
     q.as_token = KAVRO_TRY(input.parse_keyword<"as">());
-    trait = KAVRO_TRY(parse_path(input, PathStyle::Type));
+    KAVRO_TRY(parse_path_into(input, PathStyle::Type, path));
+    q.position = path.segments.size();
   }
   q.gt = KAVRO_TRY(input.parse_punct<">">());
   token::PathSep colon2 = KAVRO_TRY(input.parse_punct<"::">());
-  Path rest;
-  rest.segments.push_value(KAVRO_TRY(parse_path_segment(input, style)));
-  while (peek_segment_separator(input)) {
-    rest.segments.push_punct(KAVRO_TRY(input.parse_punct<"::">()));
-    rest.segments.push_value(KAVRO_TRY(parse_path_segment(input, style)));
-  }
-  Path path;
-  if (trait) {
-    path = std::move(*trait);
-    q.position = path.segments.size();
+  if (q.position > 0) {
     path.segments.push_punct(colon2);
-    for (auto& pair : rest.segments.pairs()) {
-      path.segments.push_value(std::move(pair.value));
-      if (pair.punct) path.segments.push_punct(*pair.punct);
-    }
   } else {
-    path = std::move(rest);
     path.leading_colon = colon2;
-    q.position = 0;
   }
-  qself = std::move(q);
-  return path;
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_qself_open(Parser& input, std::optional<QSelf>& qself) {
+  token::Lt lt = KAVRO_TRY(input.parse_punct<"<">());
+  qself.emplace().lt = lt;
+  return ok_status();
+}
+
+// `<T as Tr>::X`: the qualified self type, then the trait's segments and
+// the rest as one path.
+KAVRO_PARSE_NOINLINE Status parse_qself_path_into(Parser& input, PathStyle style, std::optional<QSelf>& qself,
+                                                  Path& path) {
+  if (Status open = parse_qself_open(input, qself); !open.ok()) return open;
+  Result<Type> ty = parse_type(input);
+  if (!ty.ok()) return std::move(ty).error();
+  qself->ty = Box<Type>(std::move(ty).value());
+  if (Status trait = parse_qself_trait(input, *qself, path); !trait.ok()) return trait;
+  return parse_segments_into(input, style, path);
 }
 
 }  // namespace
 
+Status parse_path_into(Parser& input, PathStyle style, Path& path) {
+  if (Status leading = parse_leading_colon(input, path); !leading.ok()) return leading;
+  return parse_segments_into(input, style, path);
+}
+
+Status parse_qualified_path_into(Parser& input, PathStyle style, std::optional<QSelf>& qself, Path& path) {
+  if (input.peek_punct("<")) return parse_qself_path_into(input, style, qself, path);
+  return parse_path_into(input, style, path);
+}
+
+Result<PathArguments> parse_path_arguments(Parser& input, PathStyle style) {
+  PathArguments arguments;
+  KAVRO_TRY(parse_path_arguments_into(input, style, arguments));
+  return arguments;
+}
+
+Result<AngleBracketedGenericArguments> parse_angle_bracketed(Parser& input) {
+  AngleBracketedGenericArguments args;
+  KAVRO_TRY(parse_angle_bracketed_into(input, args));
+  return args;
+}
+
+Result<GenericArgument> parse_generic_argument(Parser& input) {
+  GenericArguments args;
+  KAVRO_TRY(parse_generic_argument_into(input, args));
+  return std::move(args.front());
+}
+
+Result<Path> parse_path(Parser& input, PathStyle style) {
+  Path path;
+  KAVRO_TRY(parse_path_into(input, style, path));
+  return path;
+}
+
 Result<Path> parse_qualified_path(Parser& input, PathStyle style, std::optional<QSelf>& qself) {
-  if (input.peek_punct("<")) return parse_qself_path(input, style, qself);
-  return parse_path(input, style);
+  Path path;
+  KAVRO_TRY(parse_qualified_path_into(input, style, qself, path));
+  return path;
 }
 
 Result<Path> parse_path_any_ident(Parser& input) {

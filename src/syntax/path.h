@@ -130,6 +130,11 @@ Result<Path> parse_path_any_ident(Parser& input);
 Result<PathArguments> parse_path_arguments(Parser& input, PathStyle style);
 Result<AngleBracketedGenericArguments> parse_angle_bracketed(Parser& input);
 Result<GenericArgument> parse_generic_argument(Parser& input);
+// The two path parsers above, filling a path (and qualified self) the
+// caller holds: nested types recurse through them, and a node returned by
+// value would cost a copy of it in every frame on the way.
+Status parse_path_into(Parser& input, PathStyle style, Path& path);
+Status parse_qualified_path_into(Parser& input, PathStyle style, std::optional<QSelf>& qself, Path& path);
 // Whether a path segment can start here (an identifier, `self`, `Self`,
 // `super`, `crate`, `$crate`).
 bool peek_path_segment(const Parser& input);

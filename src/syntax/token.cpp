@@ -1,5 +1,7 @@
 #include "syntax/token.h"
 
+#include <iterator>
+
 namespace syntax {
 
 Ident Ident::make(std::string_view text, Span span) {
@@ -36,8 +38,10 @@ void TokenStream::extend(TokenStream&& other) {
     trees_ = std::move(other.trees_);
     return;
   }
-  trees_.reserve(trees_.size() + other.trees_.size());
-  for (auto& tree : other.trees_) trees_.push_back(std::move(tree));
+  // A range insert grows the vector geometrically, so that appending piece
+  // by piece stays linear (an exact reserve here would not).
+  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
+                std::make_move_iterator(other.trees_.end()));
 }
 
 Span TokenTree::span() const {

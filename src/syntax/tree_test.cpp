@@ -1,5 +1,6 @@
 // The tree as the walks of later stages use it: deep copies that keep
-// spans and share nothing, qualified paths stored as type plus position,
+// spans and share nothing, long chains walked without recursion, qualified
+// paths stored as type plus position,
 // in-place edits through mutable access, and the small parses of tokens
 // the engine builds.
 #include <gtest/gtest.h>
@@ -31,6 +32,26 @@ TEST(Tree, CopiesAreDeepAndKeepSpans) {
             "Vec < Option < & ' static [U ; 3] > >");
   EXPECT_EQ(render(to_token_stream(original.as_struct()->fields.named()->named[0].ty)),
             "Vec < Option < & ' static [T ; 3] > >");
+}
+
+// A chain of operators and postfix links is a tree as deep as the chain is
+// long. Copying, printing and freeing walk such chains in loops, so one far
+// longer than the nesting limit fits a small stack.
+TEST(Tree, LongChainsAreWalkedWithoutRecursion) {
+  std::string text = "x";
+  for (int i = 0; i < 7000; ++i) text += ".a[0](1)";
+  for (int i = 0; i < 3000; ++i) text += " as u8";
+  for (int i = 0; i < 3000; ++i) text += " + 1";
+  TokenStream tokens = lex(text).value();
+  testing::run_with_stack(1 << 20, [&] {
+    Result<Expr> parsed = parse_expr(tokens);
+    ASSERT_TRUE(parsed.ok());
+    Expr copy = *parsed;
+    int depth = 0;
+    for (const Expr* e = &copy; const Box<Expr>* operand = leading_operand(*e); e = operand->get()) ++depth;
+    EXPECT_EQ(depth, 3 * 7000 + 3000 + 3000);
+    EXPECT_EQ(render(to_token_stream(copy)), render(tokens));
+  });
 }
 
 TEST(Tree, QualifiedPathsKeepTheTraitPosition) {

@@ -151,19 +151,50 @@ void AssocType::write_tokens(TokenStream& out) const {
 }
 
 // ---- Parsing ----
+//
+// Every nested type recurses through parse_type_impl and the function of
+// its form, so those hold little: the dispatcher classifies through an
+// out-of-line helper, each form has a function of its own
+// (KAVRO_PARSE_NOINLINE) that builds its node in the Result it returns and
+// leaves the rest to more helpers, and nested parts are parsed into the
+// node where possible. A frame on the recursion path then holds little
+// more than its arguments.
 
 namespace {
 
 Result<Type> parse_type_impl(Parser& input, bool allow_plus);
+
+enum class TypeForm {
+  Group, Paren, Bracket, Simple, Ptr, Reference, BareFn, For, Impl, Dyn, Path, QuestionBound, Other,
+};
+
+bool peek_bare_fn(const Parser& input) {
+  return input.peek_keyword("fn") || input.peek_keyword("unsafe") || input.peek_keyword("extern");
+}
+
+KAVRO_PARSE_NOINLINE TypeForm classify_type(const Parser& input, bool allow_plus, bool enter_groups) {
+  if (enter_groups && input.peek_group(Delimiter::None)) return TypeForm::Group;
+  if (input.peek_group(Delimiter::Parenthesis)) return TypeForm::Paren;
+  if (input.peek_group(Delimiter::Bracket)) return TypeForm::Bracket;
+  if (input.peek_punct_exact("!") || input.peek_keyword("_")) return TypeForm::Simple;
+  if (input.peek_punct("*")) return TypeForm::Ptr;
+  if (input.peek_punct("&")) return TypeForm::Reference;
+  if (peek_bare_fn(input)) return TypeForm::BareFn;
+  if (input.peek_keyword("for") && at_punct(input.ahead(1), "<")) return TypeForm::For;
+  if (input.peek_keyword("impl")) return TypeForm::Impl;
+  if (input.peek_keyword("dyn") && !at_punct(input.ahead(1), "::")) return TypeForm::Dyn;
+  if (input.peek_punct("<") || input.peek_punct("::") || peek_path_segment(input)) return TypeForm::Path;
+  if (input.peek_punct_exact("?") && allow_plus) return TypeForm::QuestionBound;
+  return TypeForm::Other;
+}
 
 // A named parameter of a bare function: `x: A` or `_: A`.
 bool peek_fn_arg_name(const Parser& input) {
   return input.peek_ident_any() && !input.peek_punct("::") && at_punct_exact(input.ahead(1), ":");
 }
 
-KAVRO_PARSE_NOINLINE Result<TypeBareFn> parse_bare_fn(Parser& input, std::optional<BoundLifetimes> lifetimes) {
-  TypeBareFn fn;
-  fn.lifetimes = std::move(lifetimes);
+// `unsafe extern "C" fn`
+KAVRO_PARSE_NOINLINE Status parse_bare_fn_head(Parser& input, TypeBareFn& fn) {
   fn.unsafety = input.accept_keyword<"unsafe">();
   if (input.peek_keyword("extern")) {
     Abi abi{KAVRO_TRY(input.parse_keyword<"extern">()), std::nullopt};
@@ -171,6 +202,11 @@ KAVRO_PARSE_NOINLINE Result<TypeBareFn> parse_bare_fn(Parser& input, std::option
     fn.abi = std::move(abi);
   }
   fn.fn_token = KAVRO_TRY(input.parse_keyword<"fn">());
+  return ok_status();
+}
+
+// `(x: A, B, ...)`
+KAVRO_PARSE_NOINLINE Status parse_bare_fn_params(Parser& input, TypeBareFn& fn) {
   GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
   fn.paren.spans = group.span;
   Parser& content = group.content;
@@ -195,39 +231,37 @@ KAVRO_PARSE_NOINLINE Result<TypeBareFn> parse_bare_fn(Parser& input, std::option
     if (content.is_empty()) break;
     fn.inputs.push_punct(KAVRO_TRY(content.parse_punct<",">()));
   }
-  fn.output = KAVRO_TRY(parse_return_type(input));
-  return fn;
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> make_bare_fn(std::optional<BoundLifetimes> lifetimes) {
+  TypeBareFn fn;
+  fn.lifetimes = std::move(lifetimes);
+  return Type{std::move(fn)};
+}
+
+// After an optional `for<...>`: the rest of a bare function type.
+KAVRO_PARSE_NOINLINE Result<Type> parse_bare_fn(Parser& input, std::optional<BoundLifetimes> lifetimes) {
+  Result<Type> ty = make_bare_fn(std::move(lifetimes));
+  TypeBareFn& fn = *ty->as<TypeBareFn>();
+  if (Status head = parse_bare_fn_head(input, fn); !head.ok()) return std::move(head).error();
+  if (Status params = parse_bare_fn_params(input, fn); !params.ok()) return std::move(params).error();
+  if (Status output = parse_return_type_into(input, fn.output); !output.ok()) return std::move(output).error();
+  return ty;
 }
 
 // After a first bound that was parsed as a type: `Tr + Send` without `dyn`.
-Result<Type> continue_trait_object(Parser& input, TypeParamBound first) {
+KAVRO_PARSE_NOINLINE Result<Type> continue_trait_object(Parser& input, TypeParamBound first) {
   TypeTraitObject object;
   object.bounds.push_value(std::move(first));
   object.bounds.push_punct(KAVRO_TRY(input.parse_punct<"+">()));
-  Bounds rest = KAVRO_TRY(parse_bounds(input, true));
-  for (auto& pair : rest.pairs()) {
-    object.bounds.push_value(std::move(pair.value));
-    if (pair.punct) object.bounds.push_punct(*pair.punct);
-  }
+  KAVRO_TRY(parse_bounds_into(input, true, object.bounds));
   return Type{std::move(object)};
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> parse_paren_type(Parser& input, bool allow_plus) {
-  GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
-  Parser& content = group.content;
-  if (content.is_empty()) return Type{TypeTuple{token::Paren{group.span}, {}}};
-  Type first = KAVRO_TRY(parse_type(content));
-  if (content.is_empty()) {
-    // `(Tr) + Send`: a parenthesised first bound of a trait object.
-    if (allow_plus && input.peek_punct_exact("+")) {
-      if (auto* path = first.as<TypePath>(); path && !path->qself) {
-        TraitBound bound{token::Paren{group.span}, std::nullopt, std::nullopt, std::move(path->path)};
-        return continue_trait_object(input, TypeParamBound{std::move(bound)});
-      }
-    }
-    return Type{TypeParen{token::Paren{group.span}, Box<Type>(std::move(first))}};
-  }
-  TypeTuple tuple{token::Paren{group.span}, {}};
+// `(A, B)` after its first element.
+KAVRO_PARSE_NOINLINE Result<Type> parse_tuple_rest(Parser& content, token::Paren paren, Type first) {
+  TypeTuple tuple{paren, {}};
   tuple.elems.push_value(std::move(first));
   while (!content.is_empty()) {
     tuple.elems.push_punct(KAVRO_TRY(content.parse_punct<",">()));
@@ -237,60 +271,99 @@ KAVRO_PARSE_NOINLINE Result<Type> parse_paren_type(Parser& input, bool allow_plu
   return Type{std::move(tuple)};
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> parse_bracket_type(Parser& input) {
-  GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Bracket));
-  Parser& content = group.content;
-  Type elem = KAVRO_TRY(parse_type(content));
-  if (content.is_empty()) return Type{TypeSlice{token::Bracket{group.span}, Box<Type>(std::move(elem))}};
+// `(T)`, or `(Tr) + Send`: a parenthesised first bound of a trait object.
+KAVRO_PARSE_NOINLINE Result<Type> finish_paren_type(Parser& input, token::Paren paren, Type elem, bool allow_plus) {
+  if (allow_plus && input.peek_punct_exact("+")) {
+    if (auto* path = elem.as<TypePath>(); path && !path->qself) {
+      TraitBound bound{paren, std::nullopt, std::nullopt, std::move(path->path)};
+      return continue_trait_object(input, TypeParamBound{std::move(bound)});
+    }
+  }
+  return Type{TypeParen{paren, Box<Type>(std::move(elem))}};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_paren_type(Parser& input, bool allow_plus) {
+  Result<GroupContents> group = input.parse_group(Delimiter::Parenthesis);
+  if (!group.ok()) return std::move(group).error();
+  Parser& content = group->content;
+  if (content.is_empty()) return Type{TypeTuple{token::Paren{group->span}, {}}};
+  Result<Type> first = parse_type(content);
+  if (!first.ok()) return first;
+  if (content.is_empty()) return finish_paren_type(input, token::Paren{group->span}, std::move(first).value(), allow_plus);
+  return parse_tuple_rest(content, token::Paren{group->span}, std::move(first).value());
+}
+
+// `; N` of an array type.
+KAVRO_PARSE_NOINLINE Result<Type> parse_array_rest(Parser& content, token::Bracket bracket, Type elem) {
   token::Semi semi = KAVRO_TRY(content.parse_punct<";">());
   Expr len = KAVRO_TRY(parse_expr(content));
   KAVRO_TRY(expect_end(content));
-  return Type{TypeArray{token::Bracket{group.span}, Box<Type>(std::move(elem)), semi, Box<Expr>(std::move(len))}};
+  return Type{TypeArray{bracket, Box<Type>(std::move(elem)), semi, Box<Expr>(std::move(len))}};
 }
 
-// A path type, or what a path turns into: a macro invocation, or the first
-// bound of a trait object written without `dyn`.
-KAVRO_PARSE_NOINLINE Result<Type> parse_macro_type(Parser& input, Path path) {
-  return Type{TypeMacro{KAVRO_TRY(parse_macro_after_path(input, std::move(path)))}};
+KAVRO_PARSE_NOINLINE Result<Type> make_slice(token::Bracket bracket, Type elem) {
+  return Type{TypeSlice{bracket, Box<Type>(std::move(elem))}};
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> parse_bare_trait_object(Parser& input, Path path) {
-  TraitBound bound{std::nullopt, std::nullopt, std::nullopt, std::move(path)};
-  return continue_trait_object(input, TypeParamBound{std::move(bound)});
+KAVRO_PARSE_NOINLINE Result<Type> parse_bracket_type(Parser& input) {
+  Result<GroupContents> group = input.parse_group(Delimiter::Bracket);
+  if (!group.ok()) return std::move(group).error();
+  Parser& content = group->content;
+  Result<Type> elem = parse_type(content);
+  if (!elem.ok()) return elem;
+  if (content.is_empty()) return make_slice(token::Bracket{group->span}, std::move(elem).value());
+  return parse_array_rest(content, token::Bracket{group->span}, std::move(elem).value());
 }
 
-Result<Type> parse_path_type(Parser& input, bool allow_plus) {
-  std::optional<QSelf> qself;
-  Path path = KAVRO_TRY(parse_qualified_path(input, PathStyle::Type, qself));
-  if (!qself && input.peek_punct_exact("!")) {
+// What a path turns into when `!` or `+` follows: a macro invocation, or
+// the first bound of a trait object written without `dyn`.
+KAVRO_PARSE_NOINLINE Result<Type> continue_path_type(Parser& input, Path path, bool allow_plus) {
+  if (input.peek_punct_exact("!")) {
     bool plain = true;
     for (const auto& segment : path.segments) plain = plain && segment.arguments.is_none();
-    if (plain) return parse_macro_type(input, std::move(path));
+    if (plain) return Type{TypeMacro{KAVRO_TRY(parse_macro_after_path(input, std::move(path)))}};
   }
-  if (!qself && allow_plus && input.peek_punct_exact("+")) return parse_bare_trait_object(input, std::move(path));
-  return Type{TypePath{std::move(qself), std::move(path)}};
+  if (allow_plus && input.peek_punct_exact("+")) {
+    TraitBound bound{std::nullopt, std::nullopt, std::nullopt, std::move(path)};
+    return continue_trait_object(input, TypeParamBound{std::move(bound)});
+  }
+  return Type{TypePath{std::nullopt, std::move(path)}};
 }
 
-bool peek_bare_fn(const Parser& input) {
-  return input.peek_keyword("fn") || input.peek_keyword("unsafe") || input.peek_keyword("extern");
+KAVRO_PARSE_NOINLINE bool continues_path_type(const Parser& input) {
+  return input.peek_punct_exact("!") || input.peek_punct_exact("+");
 }
 
-// Each form is parsed in a function of its own, kept out of line: the
-// dispatcher sits on the recursion path of every nested type, and its frame
-// must not carry the locals of every form.
+KAVRO_PARSE_NOINLINE Result<Type> make_path_type() { return Type{TypePath{}}; }
 
-// A `$t:ty` fragment: kept as its group when it holds exactly a type.
-KAVRO_PARSE_NOINLINE std::optional<Type> parse_group_type(Parser& input) {
+KAVRO_PARSE_NOINLINE Result<Type> parse_path_type(Parser& input, bool allow_plus) {
+  Result<Type> ty = make_path_type();
+  TypePath& path = *ty->as<TypePath>();
+  if (Status parsed = parse_qualified_path_into(input, PathStyle::Type, path.qself, path.path); !parsed.ok()) {
+    return std::move(parsed).error();
+  }
+  if (!path.qself && continues_path_type(input)) return continue_path_type(input, std::move(path.path), allow_plus);
+  return ty;
+}
+
+// A `$t:ty` fragment is kept as its group when it holds exactly a type;
+// otherwise its tokens are read as if it were not there.
+Result<Type> parse_type_form(Parser& input, TypeForm form, bool allow_plus);
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_group_type(Parser& input, bool allow_plus) {
   Cursor inside;
   const Group* g = input.cursor().group(Delimiter::None, &inside);
   Parser content(inside, g->close_span, input.depth());
-  auto elem = parse_type(content);
-  if (!elem.ok() || !content.is_empty()) return std::nullopt;
+  Result<Type> elem = parse_type(content);
+  if (!elem.ok() || !content.is_empty()) {
+    return parse_type_form(input, classify_type(input, allow_plus, false), allow_plus);
+  }
   input.advance_to(input.cursor().skip());
   return Type{TypeGroup{DelimSpan::of(*g), Box<Type>(std::move(elem).value())}};
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> parse_ptr_type(Parser& input) {
+// `*const` or `*mut`, with its element still to come.
+KAVRO_PARSE_NOINLINE Result<Type> parse_ptr_head(Parser& input) {
   TypePtr ptr;
   ptr.star = KAVRO_TRY(input.parse_punct<"*">());
   Lookahead look(input);
@@ -301,44 +374,79 @@ KAVRO_PARSE_NOINLINE Result<Type> parse_ptr_type(Parser& input) {
   } else {
     return look.error();
   }
-  ptr.elem = Box<Type>(KAVRO_TRY(parse_type_impl(input, false)));
   return Type{std::move(ptr)};
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> parse_reference_type(Parser& input) {
+KAVRO_PARSE_NOINLINE Result<Type> parse_ptr_type(Parser& input) {
+  Result<Type> ty = parse_ptr_head(input);
+  if (!ty.ok()) return ty;
+  Result<Type> elem = parse_type_impl(input, false);
+  if (!elem.ok()) return elem;
+  ty->as<TypePtr>()->elem = Box<Type>(std::move(elem).value());
+  return ty;
+}
+
+// `&'a mut`, with its element still to come.
+KAVRO_PARSE_NOINLINE Result<Type> parse_reference_head(Parser& input) {
   TypeReference ref;
   ref.and_token = KAVRO_TRY(input.parse_punct<"&">());
   if (input.peek_lifetime()) ref.lifetime = KAVRO_TRY(parse_lifetime(input));
   ref.mutability = input.accept_keyword<"mut">();
-  ref.elem = Box<Type>(KAVRO_TRY(parse_type_impl(input, false)));
   return Type{std::move(ref)};
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> parse_bare_fn_type(Parser& input) {
-  return Type{KAVRO_TRY(parse_bare_fn(input, std::nullopt))};
+KAVRO_PARSE_NOINLINE Result<Type> parse_reference_type(Parser& input) {
+  Result<Type> ty = parse_reference_head(input);
+  if (!ty.ok()) return ty;
+  Result<Type> elem = parse_type_impl(input, false);
+  if (!elem.ok()) return elem;
+  ty->as<TypeReference>()->elem = Box<Type>(std::move(elem).value());
+  return ty;
 }
 
 // `for<'a> fn(...)`, or `for<'a> Tr<'a> + Send` without `dyn`.
 KAVRO_PARSE_NOINLINE Result<Type> parse_for_type(Parser& input, bool allow_plus) {
   Cursor start = input.cursor();
   std::optional<BoundLifetimes> lifetimes = KAVRO_TRY(parse_bound_lifetimes(input));
-  if (peek_bare_fn(input)) return Type{KAVRO_TRY(parse_bare_fn(input, std::move(lifetimes)))};
+  if (peek_bare_fn(input)) return parse_bare_fn(input, std::move(lifetimes));
   input.advance_to(start);
   return Type{TypeTraitObject{std::nullopt, KAVRO_TRY(parse_bounds(input, allow_plus))}};
 }
 
+KAVRO_PARSE_NOINLINE Result<Type> parse_impl_head(Parser& input) {
+  return Type{TypeImplTrait{KAVRO_TRY(input.parse_keyword<"impl">()), {}}};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> parse_dyn_head(Parser& input) {
+  return Type{TypeTraitObject{KAVRO_TRY(input.parse_keyword<"dyn">()), {}}};
+}
+
+KAVRO_PARSE_NOINLINE Status require_bounds(const Parser& input, const Bounds& bounds, const char* message) {
+  if (bounds.empty()) return input.error(message);
+  return ok_status();
+}
+
 KAVRO_PARSE_NOINLINE Result<Type> parse_impl_type(Parser& input, bool allow_plus) {
-  TypeImplTrait impl{KAVRO_TRY(input.parse_keyword<"impl">()), {}};
-  impl.bounds = KAVRO_TRY(parse_bounds(input, allow_plus));
-  if (impl.bounds.empty()) return input.error("at least one trait must be specified");
-  return Type{std::move(impl)};
+  Result<Type> ty = parse_impl_head(input);
+  if (!ty.ok()) return ty;
+  Bounds& bounds = ty->as<TypeImplTrait>()->bounds;
+  if (Status parsed = parse_bounds_into(input, allow_plus, bounds); !parsed.ok()) return std::move(parsed).error();
+  if (Status some = require_bounds(input, bounds, "at least one trait must be specified"); !some.ok()) {
+    return std::move(some).error();
+  }
+  return ty;
 }
 
 KAVRO_PARSE_NOINLINE Result<Type> parse_dyn_type(Parser& input, bool allow_plus) {
-  TypeTraitObject object{KAVRO_TRY(input.parse_keyword<"dyn">()), {}};
-  object.bounds = KAVRO_TRY(parse_bounds(input, allow_plus));
-  if (object.bounds.empty()) return input.error("at least one trait is required for an object type");
-  return Type{std::move(object)};
+  Result<Type> ty = parse_dyn_head(input);
+  if (!ty.ok()) return ty;
+  Bounds& bounds = ty->as<TypeTraitObject>()->bounds;
+  if (Status parsed = parse_bounds_into(input, allow_plus, bounds); !parsed.ok()) return std::move(parsed).error();
+  if (Status some = require_bounds(input, bounds, "at least one trait is required for an object type");
+      !some.ok()) {
+    return std::move(some).error();
+  }
+  return ty;
 }
 
 KAVRO_PARSE_NOINLINE Result<Type> parse_simple_type(Parser& input) {
@@ -346,28 +454,41 @@ KAVRO_PARSE_NOINLINE Result<Type> parse_simple_type(Parser& input) {
   return Type{TypeInfer{KAVRO_TRY(input.parse_keyword<"_">())}};
 }
 
+// `?Sized + Tr` without `dyn`.
+KAVRO_PARSE_NOINLINE Result<Type> parse_question_bound_type(Parser& input) {
+  return Type{TypeTraitObject{std::nullopt, KAVRO_TRY(parse_bounds(input, true))}};
+}
+
+KAVRO_PARSE_NOINLINE Result<Type> type_error(const Parser& input) { return input.error("expected type"); }
+
+Result<Type> parse_type_form(Parser& input, TypeForm form, bool allow_plus) {
+  switch (form) {
+    case TypeForm::Group: return parse_group_type(input, allow_plus);
+    case TypeForm::Paren: return parse_paren_type(input, allow_plus);
+    case TypeForm::Bracket: return parse_bracket_type(input);
+    case TypeForm::Simple: return parse_simple_type(input);
+    case TypeForm::Ptr: return parse_ptr_type(input);
+    case TypeForm::Reference: return parse_reference_type(input);
+    case TypeForm::BareFn: return parse_bare_fn(input, std::nullopt);
+    case TypeForm::For: return parse_for_type(input, allow_plus);
+    case TypeForm::Impl: return parse_impl_type(input, allow_plus);
+    case TypeForm::Dyn: return parse_dyn_type(input, allow_plus);
+    case TypeForm::Path: return parse_path_type(input, allow_plus);
+    case TypeForm::QuestionBound: return parse_question_bound_type(input);
+    case TypeForm::Other: break;
+  }
+  return type_error(input);
+}
+
 Result<Type> parse_type_impl(Parser& input, bool allow_plus) {
-  auto guard = KAVRO_TRY(input.descend());
-  if (input.peek_group(Delimiter::None)) {
-    if (std::optional<Type> group = parse_group_type(input)) return std::move(*group);
-    // Otherwise the group's tokens are read as if it were not there.
-  }
-  if (input.peek_group(Delimiter::Parenthesis)) return parse_paren_type(input, allow_plus);
-  if (input.peek_group(Delimiter::Bracket)) return parse_bracket_type(input);
-  if (input.peek_punct_exact("!") || input.peek_keyword("_")) return parse_simple_type(input);
-  if (input.peek_punct("*")) return parse_ptr_type(input);
-  if (input.peek_punct("&")) return parse_reference_type(input);
-  if (peek_bare_fn(input)) return parse_bare_fn_type(input);
-  if (input.peek_keyword("for") && at_punct(input.ahead(1), "<")) return parse_for_type(input, allow_plus);
-  if (input.peek_keyword("impl")) return parse_impl_type(input, allow_plus);
-  if (input.peek_keyword("dyn") && !at_punct(input.ahead(1), "::")) return parse_dyn_type(input, allow_plus);
-  if (input.peek_punct("<") || input.peek_punct("::") || peek_path_segment(input)) {
-    return parse_path_type(input, allow_plus);
-  }
-  if (input.peek_punct_exact("?") && allow_plus) {
-    return Type{TypeTraitObject{std::nullopt, KAVRO_TRY(parse_bounds(input, true))}};
-  }
-  return input.error("expected type");
+  Result<DepthGuard> guard = input.descend();
+  if (!guard.ok()) return std::move(guard).error();
+  return parse_type_form(input, classify_type(input, allow_plus, true), allow_plus);
+}
+
+KAVRO_PARSE_NOINLINE Status parse_arrow(Parser& input, ReturnType& output) {
+  output.arrow = KAVRO_TRY(input.parse_punct<"->">());
+  return ok_status();
 }
 
 }  // namespace
@@ -376,12 +497,20 @@ Result<Type> parse_type(Parser& input) { return parse_type_impl(input, true); }
 
 Result<Type> parse_type_no_plus(Parser& input) { return parse_type_impl(input, false); }
 
+Status parse_return_type_into(Parser& input, std::optional<ReturnType>& output) {
+  if (!input.peek_punct("->")) return ok_status();
+  ReturnType& ret = output.emplace();
+  if (Status arrow = parse_arrow(input, ret); !arrow.ok()) return arrow;
+  Result<Type> ty = parse_type_no_plus(input);
+  if (!ty.ok()) return std::move(ty).error();
+  ret.ty = Box<Type>(std::move(ty).value());
+  return ok_status();
+}
+
 Result<std::optional<ReturnType>> parse_return_type(Parser& input) {
-  if (!input.peek_punct("->")) return std::optional<ReturnType>{};
-  ReturnType output;
-  output.arrow = KAVRO_TRY(input.parse_punct<"->">());
-  output.ty = Box<Type>(KAVRO_TRY(parse_type_no_plus(input)));
-  return std::optional<ReturnType>(std::move(output));
+  std::optional<ReturnType> output;
+  KAVRO_TRY(parse_return_type_into(input, output));
+  return output;
 }
 
 }  // namespace syntax

@@ -206,5 +206,7 @@ Result<Type> parse_type(Parser& input);
 Result<Type> parse_type_no_plus(Parser& input);
 // `-> T`, if present.
 Result<std::optional<ReturnType>> parse_return_type(Parser& input);
+// The same into `output`, for the recursion path (see parse_path_into).
+Status parse_return_type_into(Parser& input, std::optional<ReturnType>& output);
 
 }  // namespace syntax

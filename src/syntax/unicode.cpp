@@ -30,6 +30,11 @@ bool is_xid_continue(char32_t c) { return in_table(kXidContinue, c); }
 bool is_pattern_white_space(char32_t c) { return in_table(kPatternWhiteSpace, c); }
 bool is_grapheme_extend(char32_t c) { return c >= 0x300 && in_table(kGraphemeExtend, c); }
 
+bool is_uppercase(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  return in_table(kUppercase, c);
+}
+
 bool is_printable(char32_t c) {
   if (c < 0x7F) return c >= 0x20;
   return !in_table(kNotPrintable, c);

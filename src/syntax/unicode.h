@@ -1,6 +1,7 @@
-// The few Unicode facts the lexer and the literal codec depend on: identifier
-// and whitespace classes, the printable check behind the debug rendering of
-// strings, and strict UTF-8 decoding. The tables are generated (see
+// The few Unicode facts the lexer, the literal codec and the case conversion
+// of names depend on: identifier and whitespace classes, the printable check
+// behind the debug rendering of strings, the Uppercase property, and strict
+// UTF-8 decoding. The tables are generated (see
 // unicode_tables.inc) so that their Unicode version is pinned and named.
 #pragma once
 
@@ -18,6 +19,9 @@ bool is_xid_start(char32_t c);
 bool is_xid_continue(char32_t c);
 bool is_pattern_white_space(char32_t c);
 bool is_grapheme_extend(char32_t c);
+// The Uppercase property: capital letters of every script, and a few other
+// characters the standard counts as uppercase (`Ⅰ`, `Ⓐ`).
+bool is_uppercase(char32_t c);
 // False for what the debug rendering shows as `\u{..}`: control, format,
 // private use, surrogate and unassigned code points, line and paragraph
 // separators, and every space separator except U+0020.

@@ -6,6 +6,7 @@
 #include "internals/attr/reading.h"
 #include "internals/attr/readers.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/style.h"
 #include "syntax/format.h"
 #include "syntax/nested_meta.h"
 
@@ -128,9 +129,7 @@ Container Container::from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& i
         cx.syntax_error(meta.error("#[kavro(default)] can only be used on structs"));
       }
     } else if (key == symbol::BOUND) {
-      auto [ser, de] = KAVRO_TRY(get_where_predicates(cx, meta));
-      ser_bound.set_opt(key, predicates_of(std::move(ser)));
-      de_bound.set_opt(key, predicates_of(std::move(de)));
+      KAVRO_TRY(set_bounds(cx, meta, ser_bound, de_bound));
     } else if (key == symbol::UNTAGGED) {
       if (is_enum(item)) {
         untagged.set_true(key);
@@ -244,8 +243,7 @@ TagType decide_tag(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, BoolAt
   // the first one is reported.
   if (const syntax::DataEnum* data = item.as_enum()) {
     for (const syntax::Variant& variant : data->variants) {
-      const syntax::FieldsUnnamed* unnamed = variant.fields.unnamed();
-      if (unnamed && unnamed->unnamed.size() != 1) {
+      if (ast::style_of(variant.fields) == ast::Style::Tuple) {
         cx.error_spanned_by(variant, "#[kavro(tag = \"...\")] cannot be used with tuple variants");
         break;
       }

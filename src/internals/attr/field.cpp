@@ -111,23 +111,10 @@ Field Field::from_ast(const ctxt::Ctxt& cx, size_t index, const syntax::Field& f
       if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::SKIP_SERIALIZING_IF, meta))) {
         skip_serializing_if.set(key, std::move(*path));
       }
-    } else if (key == symbol::SERIALIZE_WITH) {
-      if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::SERIALIZE_WITH, meta))) {
-        serialize_with.set(key, std::move(*path));
-      }
-    } else if (key == symbol::DESERIALIZE_WITH) {
-      if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::DESERIALIZE_WITH, meta))) {
-        deserialize_with.set(key, std::move(*path));
-      }
-    } else if (key == symbol::WITH) {
-      if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::WITH, meta))) {
-        serialize_with.set(key, with_function(*path, "serialize"));
-        deserialize_with.set(key, with_function(std::move(*path), "deserialize"));
-      }
     } else if (key == symbol::BOUND) {
-      auto [ser, de] = KAVRO_TRY(get_where_predicates(cx, meta));
-      ser_bound.set_opt(key, predicates_of(std::move(ser)));
-      de_bound.set_opt(key, predicates_of(std::move(de)));
+      KAVRO_TRY(set_bounds(cx, meta, ser_bound, de_bound));
+    } else if (is_with_key(key)) {
+      KAVRO_TRY(set_with(cx, meta, serialize_with, deserialize_with));
     } else if (key == symbol::BORROW) {
       if (meta.input.peek_punct("=")) {
         // #[kavro(borrow = "'a + 'b")]

@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "internals/attr/readers.h"
 #include "syntax/to_tokens.h"
 
 namespace internals::attr {
@@ -58,6 +59,9 @@ void set_multiple_renames(const syntax::NestedMeta& meta,
   }
 }
 
+namespace {
+
+// The predicates of a `bound` side without their separators.
 std::optional<Predicates> predicates_of(std::optional<syntax::WherePredicates> list) {
   if (!list) return std::nullopt;
   Predicates out;
@@ -70,6 +74,40 @@ syntax::ExprPath with_function(syntax::ExprPath module, std::string_view functio
   syntax::Span span = syntax::first_span(syntax::to_token_stream(module));
   module.path.segments.push(syntax::PathSegment::from(syntax::Ident::make(function, span)));
   return module;
+}
+
+}  // namespace
+
+syntax::Status set_bounds(const ctxt::Ctxt& cx, syntax::NestedMeta& meta, Attr<Predicates>& ser_bound,
+                          Attr<Predicates>& de_bound) {
+  auto [ser, de] = KAVRO_TRY(get_where_predicates(cx, meta));
+  ser_bound.set_opt(meta.path, predicates_of(std::move(ser)));
+  de_bound.set_opt(meta.path, predicates_of(std::move(de)));
+  return syntax::ok_status();
+}
+
+bool is_with_key(const syntax::Path& key) {
+  return key == symbol::WITH || key == symbol::SERIALIZE_WITH || key == symbol::DESERIALIZE_WITH;
+}
+
+syntax::Status set_with(const ctxt::Ctxt& cx, syntax::NestedMeta& meta, Attr<syntax::ExprPath>& serialize_with,
+                        Attr<syntax::ExprPath>& deserialize_with) {
+  const syntax::Path& key = meta.path;
+  if (key == symbol::WITH) {
+    if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::WITH, meta))) {
+      serialize_with.set(key, with_function(*path, "serialize"));
+      deserialize_with.set(key, with_function(std::move(*path), "deserialize"));
+    }
+  } else if (key == symbol::SERIALIZE_WITH) {
+    if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::SERIALIZE_WITH, meta))) {
+      serialize_with.set(key, std::move(*path));
+    }
+  } else if (key == symbol::DESERIALIZE_WITH) {
+    if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::DESERIALIZE_WITH, meta))) {
+      deserialize_with.set(key, std::move(*path));
+    }
+  }
+  return syntax::ok_status();
 }
 
 }  // namespace internals::attr

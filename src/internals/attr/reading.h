@@ -1,6 +1,6 @@
 // What the container, variant and field readers share: the walk over the
-// `kavro` attributes of one item, variant or field, and the key effects that
-// read alike on several of them (case rules, multiple renames, `with`).
+// `kavro` attributes of one item, variant or field, and the keys that read
+// alike on several of them (case rules, multiple renames, `bound`, `with`).
 #pragma once
 
 #include <optional>
@@ -50,12 +50,20 @@ void set_multiple_renames(const syntax::NestedMeta& meta,
                           std::pair<std::optional<syntax::LitStr>, std::vector<syntax::LitStr>> sides,
                           Attr<name::Name>& ser_name, Attr<name::Name>& de_name, VecAttr<name::Name>& aliases);
 
-// The predicates of a `bound` side without their separators.
-std::optional<Predicates> predicates_of(std::optional<syntax::WherePredicates> list);
+// `bound = "..."` or `bound(serialize = "...", deserialize = "...")` of a
+// container, variant or field: each side given sets that side's
+// predicates, with the key path as object.
+syntax::Status set_bounds(const ctxt::Ctxt& cx, syntax::NestedMeta& meta, Attr<Predicates>& ser_bound,
+                          Attr<Predicates>& de_bound);
 
-// `with = "m"` names a module: its `serialize` or `deserialize` function is
-// `m::serialize` / `m::deserialize`, the new segment at the span of the
-// parsed path.
-syntax::ExprPath with_function(syntax::ExprPath module, std::string_view function);
+// Whether `key` is one of the keys set_with reads.
+bool is_with_key(const syntax::Path& key);
+
+// `serialize_with = "f"` or `deserialize_with = "f"` of a variant or field
+// sets that side's function; `with = "m"` names a module and sets both, to
+// `m::serialize` and `m::deserialize` (the new segment at the span of the
+// parsed path).
+syntax::Status set_with(const ctxt::Ctxt& cx, syntax::NestedMeta& meta, Attr<syntax::ExprPath>& serialize_with,
+                        Attr<syntax::ExprPath>& deserialize_with);
 
 }  // namespace internals::attr

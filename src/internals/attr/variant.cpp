@@ -5,18 +5,10 @@
 #include "internals/attr/readers.h"
 #include "internals/attr/reading.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/style.h"
 #include "syntax/format.h"
 
 namespace internals::attr {
-
-namespace {
-
-bool is_newtype(const syntax::Variant& variant) {
-  const syntax::FieldsUnnamed* unnamed = variant.fields.unnamed();
-  return unnamed && unnamed->unnamed.size() == 1;
-}
-
-}  // namespace
 
 Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) {
   using case_::RenameRule;
@@ -59,26 +51,13 @@ Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) 
     } else if (key == symbol::OTHER) {
       other.set_true(key);
     } else if (key == symbol::BOUND) {
-      auto [ser, de] = KAVRO_TRY(get_where_predicates(cx, meta));
-      ser_bound.set_opt(key, predicates_of(std::move(ser)));
-      de_bound.set_opt(key, predicates_of(std::move(de)));
-    } else if (key == symbol::WITH) {
-      if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::WITH, meta))) {
-        serialize_with.set(key, with_function(*path, "serialize"));
-        deserialize_with.set(key, with_function(std::move(*path), "deserialize"));
-      }
-    } else if (key == symbol::SERIALIZE_WITH) {
-      if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::SERIALIZE_WITH, meta))) {
-        serialize_with.set(key, std::move(*path));
-      }
-    } else if (key == symbol::DESERIALIZE_WITH) {
-      if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::DESERIALIZE_WITH, meta))) {
-        deserialize_with.set(key, std::move(*path));
-      }
+      KAVRO_TRY(set_bounds(cx, meta, ser_bound, de_bound));
+    } else if (is_with_key(key)) {
+      KAVRO_TRY(set_with(cx, meta, serialize_with, deserialize_with));
     } else if (key == symbol::BORROW) {
       BorrowAttribute setting{key, std::nullopt};
       if (meta.input.peek_punct("=")) setting.lifetimes = KAVRO_TRY(parse_lit_into_lifetimes(cx, meta));
-      if (is_newtype(variant)) {
+      if (ast::style_of(variant.fields) == ast::Style::Newtype) {
         borrow.set(key, std::move(setting));
       } else {
         cx.error_spanned_by(variant, "#[kavro(borrow)] may only be used on newtype variants");
