@@ -214,6 +214,14 @@ void AssocConst::write_tokens(TokenStream& out) const {
 //
 // Precedence climbing over the binary operators; prefix and postfix forms
 // below them. Forms kept as tokens are still parsed, for their extent.
+//
+// Nesting recurses through parse_binary, parse_unary, parse_postfix,
+// parse_atom and the function of one form, once per level, so those
+// functions hold little: the dispatchers classify through out-of-line
+// helpers, and each form, operator and postfix link is read by a function
+// of its own (KAVRO_PARSE_NOINLINE) whose locals cost stack only while that
+// form is read. Results stay in Result variables instead of being unwrapped
+// into copies, and nodes are built by helpers, for the same reason.
 
 namespace {
 
@@ -296,7 +304,10 @@ Result<Expr> parse_binary(Parser& input, Prec min, bool allow_struct);
 Result<Expr> parse_unary(Parser& input, bool allow_struct);
 Result<Expr> parse_atom(Parser& input, bool allow_struct, bool enter_groups);
 
-Expr verbatim(const Parser& input, Cursor start) { return Expr{ExprVerbatim{input.tokens_since(start)}}; }
+// The tokens read since `start`, as the expression they make.
+KAVRO_PARSE_NOINLINE Result<Expr> verbatim(const Parser& input, Cursor start) {
+  return Expr{ExprVerbatim{input.tokens_since(start)}};
+}
 
 // The position in `keywords` of the keyword at the cursor, or -1.
 KAVRO_PARSE_NOINLINE int peek_keyword_index(const Parser& input, std::initializer_list<std::string_view> keywords) {
@@ -373,14 +384,6 @@ KAVRO_PARSE_NOINLINE Status skip_binary(Parser& input, Prec min, bool allow_stru
 }
 
 // ---- Atoms ----
-//
-// Nesting recurses through parse_binary, parse_unary, parse_postfix,
-// parse_atom and the function of one form, once per level, so those
-// functions hold little: the dispatchers classify through out-of-line
-// helpers and each form, operator and postfix link is read by a function of
-// its own (KAVRO_PARSE_NOINLINE) whose locals cost stack only while that
-// form is read. Results stay in Result variables instead of being unwrapped
-// into copies, for the same reason.
 
 enum class Atom {
   Group, Literal, Bool, Paren, Bracket, Brace, Closure, Range, Label, Prefixed, ControlFlow, Jump, Let, Underscore,
@@ -422,16 +425,25 @@ KAVRO_PARSE_NOINLINE Atom classify_atom(const Parser& input, bool enter_groups) 
   return Atom::Other;
 }
 
+KAVRO_PARSE_NOINLINE Result<Expr> make_group(const Group& group, Result<Expr> inner) {
+  return Expr{ExprGroup{DelimSpan::of(group), Box<Expr>(std::move(inner).value())}};
+}
+
 // A `$e:expr` fragment is kept as its group when it holds exactly one
 // expression; otherwise its tokens are read as if it were not there.
 KAVRO_PARSE_NOINLINE Result<Expr> parse_group_atom(Parser& input, bool allow_struct) {
   Cursor inside;
   const Group* g = input.cursor().group(Delimiter::None, &inside);
+  std::unordered_set<const Group*>& not_one_expr = input.depth().not_one_expr;
+  if (not_one_expr.contains(g)) return parse_atom(input, allow_struct, false);
   Parser content(inside, g->close_span, input.depth());
   Result<Expr> inner = parse_expr(content);
-  if (!inner.ok() || !content.is_empty()) return parse_atom(input, allow_struct, false);
+  if (!inner.ok() || !content.is_empty()) {
+    not_one_expr.insert(g);
+    return parse_atom(input, allow_struct, false);
+  }
   input.advance_to(input.cursor().skip());
-  return Expr{ExprGroup{DelimSpan::of(*g), Box<Expr>(std::move(inner).value())}};
+  return make_group(*g, std::move(inner));
 }
 
 KAVRO_PARSE_NOINLINE Result<Expr> parse_literal_atom(Parser& input) {
@@ -443,22 +455,41 @@ KAVRO_PARSE_NOINLINE Result<Expr> parse_bool_atom(Parser& input) {
   return Expr{ExprLit{LitBool{id.text == "true", id.span}}};
 }
 
-// Elements of a tuple, array or call, checked for their extent.
-Result<Punctuated<Expr, token::Comma>> parse_comma_list(Parser& content) {
-  Punctuated<Expr, token::Comma> list;
+using ExprList = Punctuated<Expr, token::Comma>;
+
+KAVRO_PARSE_NOINLINE Status push_comma(Parser& content, ExprList* list) {
+  token::Comma comma = KAVRO_TRY(content.parse_punct<",">());
+  if (list) list->push_punct(comma);
+  return ok_status();
+}
+
+// The elements of a call, a tuple or an array, separated by commas, into
+// `list`, or only checked for their extent when there is no list.
+Status parse_comma_list(Parser& content, ExprList* list) {
   while (!content.is_empty()) {
-    list.push_value(KAVRO_TRY(parse_expr(content)));
+    Result<Expr> element = parse_expr(content);
+    if (!element.ok()) return std::move(element).error();
+    if (list) list->push_value(std::move(element).value());
     if (content.is_empty()) break;
-    list.push_punct(KAVRO_TRY(content.parse_punct<",">()));
+    if (Status comma = push_comma(content, list); !comma.ok()) return comma;
   }
-  return list;
+  return ok_status();
 }
 
 // `, b, c` after the first element of a tuple or an array.
 KAVRO_PARSE_NOINLINE Status skip_rest_of_list(Parser& content) {
-  KAVRO_TRY(content.parse_punct<",">());
-  KAVRO_TRY(parse_comma_list(content));
-  return ok_status();
+  if (Status comma = push_comma(content, nullptr); !comma.ok()) return comma;
+  return parse_comma_list(content, nullptr);
+}
+
+KAVRO_PARSE_NOINLINE Result<Expr> make_paren(DelimSpan span, Result<Expr> inner) {
+  return Expr{ExprParen{token::Paren{span}, Box<Expr>(std::move(inner).value())}};
+}
+
+// `(a, b)` after its first element, kept as tokens.
+KAVRO_PARSE_NOINLINE Result<Expr> parse_tuple_rest(Parser& input, Cursor start, Parser& content) {
+  KAVRO_TRY(skip_rest_of_list(content));
+  return verbatim(input, start);
 }
 
 KAVRO_PARSE_NOINLINE Result<Expr> parse_paren_atom(Parser& input) {
@@ -469,9 +500,8 @@ KAVRO_PARSE_NOINLINE Result<Expr> parse_paren_atom(Parser& input) {
   if (content.is_empty()) return verbatim(input, start);
   Result<Expr> first = parse_expr(content);
   if (!first.ok()) return first;
-  if (content.is_empty()) return Expr{ExprParen{token::Paren{group->span}, Box<Expr>(std::move(first).value())}};
-  if (Status rest = skip_rest_of_list(content); !rest.ok()) return std::move(rest).error();
-  return verbatim(input, start);
+  if (content.is_empty()) return make_paren(group->span, std::move(first));
+  return parse_tuple_rest(input, start, content);
 }
 
 // `; N` after the element of an array `[x; N]`.
@@ -735,47 +765,73 @@ KAVRO_PARSE_NOINLINE Status parse_tuple_field(Parser& input, token::Dot dot, Exp
   return ok_status();
 }
 
-// `::<T>(args)` or `(args)` of a method call, read for their extent.
-KAVRO_PARSE_NOINLINE Status skip_method_arguments(Parser& input) {
+KAVRO_PARSE_NOINLINE Status skip_turbofish(Parser& input) {
   if (input.peek_punct("::")) KAVRO_TRY(parse_angle_bracketed(input));
-  GroupContents args = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
-  KAVRO_TRY(parse_comma_list(args.content));
+  return ok_status();
+}
+
+// `.name::<T>(args)` or `.name(args)`, after the `.`: kept as tokens.
+KAVRO_PARSE_NOINLINE Status parse_method_call(Parser& input, Expr& expr, ChainTokens& chain) {
+  input.advance_to(input.cursor().next_token());
+  if (Status turbofish = skip_turbofish(input); !turbofish.ok()) return turbofish;
+  Result<GroupContents> args = input.parse_group(Delimiter::Parenthesis);
+  if (!args.ok()) return std::move(args).error();
+  if (Status list = parse_comma_list(args->content, nullptr); !list.ok()) return list;
+  expr = chain.verbatim(std::move(expr), input);
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE bool peek_method_call(const Parser& input) {
+  if (!input.peek_ident()) return false;
+  Cursor after = input.ahead(1);
+  return at_punct(after, "::") || at_group(after, Delimiter::Parenthesis);
+}
+
+KAVRO_PARSE_NOINLINE Status parse_await(Parser& input, Expr& expr, ChainTokens& chain) {
+  input.advance_to(input.cursor().next_token());
+  expr = chain.verbatim(std::move(expr), input);
+  return ok_status();
+}
+
+KAVRO_PARSE_NOINLINE Status parse_named_field(Parser& input, token::Dot dot, Expr& expr) {
+  Ident name = KAVRO_TRY(input.parse_ident());
+  expr = Expr{ExprField{Box<Expr>(std::move(expr)), dot, Member{std::move(name)}}};
   return ok_status();
 }
 
 // `.name`, `.0`, `.await` or a method call.
 KAVRO_PARSE_NOINLINE Status parse_dot_link(Parser& input, Expr& expr, ChainTokens& chain) {
-  token::Dot dot = KAVRO_TRY(input.parse_punct<".">());
-  if (input.peek_keyword("await")) {
-    input.advance_to(input.cursor().next_token());
-    expr = chain.verbatim(std::move(expr), input);
-    return ok_status();
-  }
-  if (input.peek_literal()) return parse_tuple_field(input, dot, expr);
-  Ident name = KAVRO_TRY(input.parse_ident());
-  if (input.peek_punct("::") || input.peek_group(Delimiter::Parenthesis)) {
-    KAVRO_TRY(skip_method_arguments(input));
-    expr = chain.verbatim(std::move(expr), input);
-  } else {
-    expr = Expr{ExprField{Box<Expr>(std::move(expr)), dot, Member{std::move(name)}}};
-  }
-  return ok_status();
+  Result<token::Dot> dot = input.parse_punct<".">();
+  if (!dot.ok()) return std::move(dot).error();
+  if (input.peek_keyword("await")) return parse_await(input, expr, chain);
+  if (input.peek_literal()) return parse_tuple_field(input, *dot, expr);
+  if (peek_method_call(input)) return parse_method_call(input, expr, chain);
+  return parse_named_field(input, *dot, expr);
+}
+
+KAVRO_PARSE_NOINLINE ExprList& wrap_in_call(Expr& expr, DelimSpan span) {
+  expr = Expr{ExprCall{Box<Expr>(std::move(expr)), token::Paren{span}, {}}};
+  return expr.as<ExprCall>()->args;
 }
 
 KAVRO_PARSE_NOINLINE Status parse_call_link(Parser& input, Expr& expr) {
-  GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Parenthesis));
-  Punctuated<Expr, token::Comma> args = KAVRO_TRY(parse_comma_list(group.content));
-  expr = Expr{ExprCall{Box<Expr>(std::move(expr)), token::Paren{group.span}, std::move(args)}};
+  Result<GroupContents> group = input.parse_group(Delimiter::Parenthesis);
+  if (!group.ok()) return std::move(group).error();
+  return parse_comma_list(group->content, &wrap_in_call(expr, group->span));
+}
+
+KAVRO_PARSE_NOINLINE Status wrap_in_index(Expr& expr, DelimSpan span, Result<Expr> index) {
+  expr = Expr{ExprIndex{Box<Expr>(std::move(expr)), token::Bracket{span}, Box<Expr>(std::move(index).value())}};
   return ok_status();
 }
 
 KAVRO_PARSE_NOINLINE Status parse_index_link(Parser& input, Expr& expr) {
-  GroupContents group = KAVRO_TRY(input.parse_group(Delimiter::Bracket));
-  Result<Expr> index = parse_expr(group.content);
+  Result<GroupContents> group = input.parse_group(Delimiter::Bracket);
+  if (!group.ok()) return std::move(group).error();
+  Result<Expr> index = parse_expr(group->content);
   if (!index.ok()) return std::move(index).error();
-  KAVRO_TRY(expect_end(group.content));
-  expr = Expr{ExprIndex{Box<Expr>(std::move(expr)), token::Bracket{group.span}, Box<Expr>(std::move(index).value())}};
-  return ok_status();
+  if (Status end = expect_end(group->content); !end.ok()) return end;
+  return wrap_in_index(expr, group->span, std::move(index));
 }
 
 KAVRO_PARSE_NOINLINE Status parse_postfix_link(Parser& input, Postfix link, Expr& expr, ChainTokens& chain) {

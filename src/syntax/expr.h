@@ -138,7 +138,7 @@ struct Expr {
 
   Expr() = default;
   template <class T>
-    requires(!std::is_same_v<std::decay_t<T>, Expr>)
+    requires(!std::is_same_v<std::decay_t<T>, Expr> && std::is_constructible_v<Kind, T>)
   Expr(T form) : kind(std::move(form)) {}
   Expr(const Expr& other);
   Expr(Expr&& other) noexcept = default;

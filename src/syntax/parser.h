@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -28,15 +29,22 @@ namespace syntax {
 // instead of exhausting the stack; chains of operators and postfix links
 // cost nothing. Every later walk of the tree (copying, printing, freeing,
 // rewriting) recurses as deep, and the compiler runs derives on a thread
-// with 8 MiB of stack. At this depth the costliest forms (`dyn Tr<...>`,
-// `Tr<Item: ...>`, `dyn Fn() -> ...`) take under 1 MiB to parse and 2.3 MiB
-// to copy in an unoptimised build with address sanitising, and under
-// 0.4 MiB for either at -O2: twice this depth would not fit the
-// unoptimised build in 4 MiB.
+// with 8 MiB of stack. At this depth the costliest forms take at most
+// 0.9 MiB to parse and 2.3 MiB to copy (`dyn Tr<dyn Tr<...>>`) in an
+// unoptimised build with address sanitising, and at most 0.6 MiB for any
+// walk at -O2; twice the depth would not fit the unoptimised build in
+// 4 MiB. parser_test checks the limit on a thread with 4 MiB of stack.
 inline constexpr int kMaxParseDepth = 256;
 
+// What the parsers of one input share: the recursion budget, and the
+// invisible groups already found not to hold exactly one type (or one
+// expression). Such a group is read through as if it were not there;
+// trying it again whenever an enclosing group is read through would take
+// time exponential in how deep the groups nest.
 struct ParseDepth {
   int current = 0;
+  std::unordered_set<const Group*> not_one_type;
+  std::unordered_set<const Group*> not_one_expr;
 };
 
 // Holds one level of the recursion budget until destroyed.

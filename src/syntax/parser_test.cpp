@@ -208,6 +208,24 @@ TEST(Parser, RecursionLimit) {
   }
 }
 
+// An invisible group that does not hold exactly one type or expression is
+// read through; one tried and found so is not tried again when an enclosing
+// group is read through, which would take time exponential in the nesting.
+TEST(Parser, NestedInvisibleGroupsAreTriedOnce) {
+  const int n = 100;
+  const std::string texts[] = {
+      // `1 + 1 + ...`, each group ending in a dangling `+`.
+      "struct S { a: [u8; " + repeat("__g![1 + ", n - 1) + "__g![1 +]" + repeat(" 1 +]", n - 1) + " 1] }",
+      // `Vec<Vec<...u8>>`, each group missing its `>`.
+      "struct S { a: " + repeat("__g![Vec<", n) + "u8]" + repeat(">]", n - 1) + "> }",
+  };
+  for (const std::string& text : texts) {
+    testing::Source source;
+    auto parsed = parse_derive_input(source.lex(text));
+    EXPECT_TRUE(parsed.ok()) << text.substr(0, 40) << ": " << (parsed.ok() ? "" : parsed.error().message());
+  }
+}
+
 // Long flat lists and chains are loops, not nesting: they cost no budget
 // however long they are, as in the counting idiom of generated code
 // (`[u8; 0 + 1 + 1 + ...]`). Nesting below the limit parses too.
