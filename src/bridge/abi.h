@@ -1,4 +1,4 @@
-// The one C ABI between the proc-macro crate and the engine; derive/src/engine.rs
+// The one C ABI between the proc-macro crate and the engine; engine/src/abi.rs
 // declares the same. The compiler side passes a token buffer (wire_format.h)
 // and a derive id; the engine answers with a token buffer or a panic message,
 // in memory it allocates and frees through kavro_engine_free.
@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "syntax/token.h"
 
 extern "C" {
 
@@ -26,16 +28,22 @@ void kavro_engine_free(uint8_t* data, size_t len) noexcept;
 
 namespace bridge {
 
-// The derives behind the ABI. All but the first two exist for the test rigs, which
-// reach the engine through the very same function.
+// The derives behind the ABI.
 enum class DeriveId : uint32_t {
   Serialize = 0,
   Deserialize = 1,
-  Echo = 2,
-  ErrorAtMarker = 3,
-  Throw = 4,
-  UncheckedCtxt = 5,
-  Reprint = 6,
 };
+
+// Runs the derive a table entry names on the tokens it is given; panics for
+// an id it does not know.
+using DeriveTable = syntax::TokenStream (*)(uint32_t derive_id, syntax::TokenStream input);
+
+// The whole crossing, for any table of derives in the engine's shape (the
+// test rigs have their own): decode the compiler's tokens, run the derive,
+// encode the answer; every failure on the way becomes a panic status.
+uint32_t expand_at_boundary(DeriveTable derives, uint32_t derive_id, const uint8_t* input, size_t input_len,
+                            KavroEngineOutput* output) noexcept;
+
+[[noreturn]] void unknown_derive(uint32_t derive_id);
 
 }  // namespace bridge

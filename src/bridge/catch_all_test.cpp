@@ -8,13 +8,17 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "bridge/abi.h"
 #include "bridge/buffer_codec.h"
 #include "syntax/panic.h"
+#include "testing/rig_derives.h"
 
 namespace bridge {
 namespace {
+
+using rig_derives::RigDerive;
 
 struct Answer {
   uint32_t status;
@@ -61,9 +65,13 @@ TEST(CatchAll, SuccessHandsOverTheBytes) {
   EXPECT_EQ(run([] { return std::vector<uint8_t>{}; }).text, "");
 }
 
-Answer expand(DeriveId id, const std::vector<uint8_t>& input) {
+// Through either entry point: the engine's, or the rigs', which reach the
+// same boundary with derives that fail on purpose.
+template <class Id>
+Answer expand(Id id, const std::vector<uint8_t>& input) {
   KavroEngineOutput output{};
-  uint32_t status = kavro_engine_expand(uint32_t(id), input.data(), input.size(), &output);
+  auto entry = std::is_same_v<Id, DeriveId> ? kavro_engine_expand : kavro_rig_expand;
+  uint32_t status = entry(uint32_t(id), input.data(), input.size(), &output);
   Answer answer{status, std::string(reinterpret_cast<const char*>(output.data), output.len)};
   kavro_engine_free(output.data, output.len);
   return answer;
@@ -71,11 +79,12 @@ Answer expand(DeriveId id, const std::vector<uint8_t>& input) {
 
 TEST(CatchAll, TheAbiReportsTheEnginesOwnFailuresAsPanics) {
   auto item = encode_token_buffer({}, 1);
-  EXPECT_EQ(expand(DeriveId::UncheckedCtxt, item).text, "forgot to check for errors");
-  EXPECT_EQ(expand(DeriveId::Throw, item).text,
+  EXPECT_EQ(expand(RigDerive::UncheckedCtxt, item).text, "forgot to check for errors");
+  EXPECT_EQ(expand(RigDerive::Throw, item).text,
             "internal error: uncaught C++ exception: exception thrown inside the engine");
   EXPECT_EQ(expand(DeriveId(77), item).text, "internal error: unknown derive id 77");
-  EXPECT_EQ(expand(DeriveId::Echo, {1, 2, 3}).text, "malformed token buffer: shorter than its header");
+  EXPECT_EQ(expand(RigDerive(77), item).text, "internal error: unknown derive id 77");
+  EXPECT_EQ(expand(DeriveId::Serialize, {1, 2, 3}).text, "malformed token buffer: shorter than its header");
   EXPECT_EQ(kavro_engine_expand(0, item.data(), item.size(), nullptr), KAVRO_ENGINE_PANIC_NO_MESSAGE);
   // A panic deferred outside an expansion does not fail the next one.
   syntax::defer_panic("stale");

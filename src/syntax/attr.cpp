@@ -31,6 +31,10 @@ void Meta::write_tokens(TokenStream& out) const {
   std::visit([&](const auto& m) { m.write_tokens(out); }, kind);
 }
 
+void write_attributes(const std::vector<Attribute>& attrs, TokenStream& out) {
+  for (const auto& attr : attrs) attr.write_tokens(out);
+}
+
 void Attribute::write_tokens(TokenStream& out) const {
   pound.write_tokens(out);
   if (bang) bang->write_tokens(out);

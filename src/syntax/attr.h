@@ -56,6 +56,9 @@ std::string attribute_style_text(const Attribute& attr);
 // A path as messages show it: `a::b`, `::a`.
 std::string path_text(const Path& path);
 
+// Prints each attribute in turn, as a node's list of them is written.
+void write_attributes(const std::vector<Attribute>& attrs, TokenStream& out);
+
 Result<Meta> parse_meta(Parser& input);
 // Zero or more `#[...]`.
 Result<std::vector<Attribute>> parse_outer_attributes(Parser& input);

@@ -6,16 +6,12 @@ namespace syntax {
 
 namespace {
 
-void write_attrs(const std::vector<Attribute>& attrs, TokenStream& out) {
-  for (const auto& attr : attrs) attr.write_tokens(out);
-}
-
 void write_where(const Generics& generics, TokenStream& out) { generics.where_tokens().write_tokens(out); }
 
 }  // namespace
 
 void Field::write_tokens(TokenStream& out) const {
-  write_attrs(attrs, out);
+  write_attributes(attrs, out);
   vis.write_tokens(out);
   if (ident) {
     out.push(*ident);
@@ -59,7 +55,7 @@ void Fields::write_tokens(TokenStream& out) const {
 }
 
 void Variant::write_tokens(TokenStream& out) const {
-  write_attrs(attrs, out);
+  write_attributes(attrs, out);
   out.push(ident);
   fields.write_tokens(out);
   if (discriminant) {
@@ -69,7 +65,7 @@ void Variant::write_tokens(TokenStream& out) const {
 }
 
 void DeriveInput::write_tokens(TokenStream& out) const {
-  write_attrs(attrs, out);
+  write_attributes(attrs, out);
   vis.write_tokens(out);
   if (auto* s = as_struct()) {
     s->struct_token.write_tokens(out);

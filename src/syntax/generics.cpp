@@ -9,10 +9,6 @@ namespace syntax {
 
 namespace {
 
-void write_attrs(const std::vector<Attribute>& attrs, TokenStream& out) {
-  for (const auto& attr : attrs) attr.write_tokens(out);
-}
-
 // A colon is printed when written, and supplied when bounds need one.
 template <class Bounds>
 void write_colon_bounds(const std::optional<token::Colon>& colon, const Bounds& bounds, TokenStream& out) {
@@ -27,7 +23,7 @@ void write_type_param(const TypeParam& ty, ParamForm form, TokenStream& out) {
     out.push(ty.ident);
     return;
   }
-  write_attrs(ty.attrs, out);
+  write_attributes(ty.attrs, out);
   out.push(ty.ident);
   write_colon_bounds(ty.colon, ty.bounds, out);
   if (form == ParamForm::Whole && ty.default_type) {
@@ -41,7 +37,7 @@ void write_const_param(const ConstParam& c, ParamForm form, TokenStream& out) {
     out.push(c.ident);
     return;
   }
-  write_attrs(c.attrs, out);
+  write_attributes(c.attrs, out);
   c.const_token.write_tokens(out);
   out.push(c.ident);
   c.colon.write_tokens(out);
@@ -134,7 +130,7 @@ void Constraint::write_tokens(TokenStream& out) const {
 }
 
 void LifetimeParam::write_tokens(TokenStream& out) const {
-  write_attrs(attrs, out);
+  write_attributes(attrs, out);
   lifetime.write_tokens(out);
   write_colon_bounds(colon, bounds, out);
 }
@@ -281,8 +277,6 @@ Status parse_generic_param_into(Parser& input, GenericParams& params) {
   if (input.peek_ident()) return parse_type_param_into(input, std::move(attrs).value(), params);
   return generic_param_error(input);
 }
-
-KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
 
 KAVRO_PARSE_NOINLINE Status parse_param_separator(Parser& input, GenericParams& params) {
   Lookahead look(input);

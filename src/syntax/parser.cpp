@@ -86,6 +86,8 @@ bool at_literal(Cursor c) { return c.literal() != nullptr; }
 
 bool at_group(Cursor c, Delimiter delimiter) { return c.group(delimiter) != nullptr; }
 
+KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
+
 Cursor Parser::ahead(int n) const {
   Cursor c = cursor_;
   for (int i = 0; i < n; ++i) c = c.next_token();

@@ -174,6 +174,10 @@ bool at_lifetime(Cursor c);
 bool at_literal(Cursor c);
 bool at_group(Cursor c, Delimiter delimiter);
 
+// At the `>` that ends a list of generic parameters or arguments; out of
+// line, so that the list loops asking it keep small frames.
+bool at_angle_close(const Parser& input);
+
 // Collects what the parser could have accepted here and writes the
 // message: "expected X", "expected X or Y", "expected one of: X, Y, Z".
 class Lookahead {

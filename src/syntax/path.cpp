@@ -308,8 +308,6 @@ KAVRO_PARSE_NOINLINE Status parse_angle_open(Parser& input, AngleBracketedGeneri
   return ok_status();
 }
 
-KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
-
 KAVRO_PARSE_NOINLINE Status parse_argument_separator(Parser& input, AngleBracketedGenericArguments& args) {
   Lookahead look(input);
   if (!look.peek_punct(",") && !look.peek_punct(">")) return look.error();

@@ -13,10 +13,6 @@ Type::Type(TypeBareFn form) : kind(Box<TypeBareFn>(std::move(form))) {}
 
 namespace {
 
-void write_attrs(const std::vector<Attribute>& attrs, TokenStream& out) {
-  for (const auto& attr : attrs) attr.write_tokens(out);
-}
-
 void write_type(const TypePath& t, TokenStream& out) { write_qualified_path(t.qself, t.path, out); }
 
 void write_type(const TypeReference& t, TokenStream& out) {
@@ -118,7 +114,7 @@ void ReturnType::write_tokens(TokenStream& out) const {
 }
 
 void BareFnArg::write_tokens(TokenStream& out) const {
-  write_attrs(attrs, out);
+  write_attributes(attrs, out);
   if (name) {
     out.push(*name);
     colon.value_or(token::Colon{}).write_tokens(out);
@@ -127,7 +123,7 @@ void BareFnArg::write_tokens(TokenStream& out) const {
 }
 
 void BareVariadic::write_tokens(TokenStream& out) const {
-  write_attrs(attrs, out);
+  write_attributes(attrs, out);
   if (name) {
     out.push(*name);
     colon.value_or(token::Colon{}).write_tokens(out);

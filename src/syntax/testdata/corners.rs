@@ -19,7 +19,7 @@
 use std::marker::PhantomData;
 
 // The derive under test; tests/parse_corners builds this file as its crate.
-pub use kavro_derive::Reprint as ParseOnly;
+pub use kavro_rig_derives::Reprint as ParseOnly;
 
 pub trait Tr {
     type X<U>;

@@ -92,6 +92,7 @@ fn build_fixtures(fixtures: &Path, target_dir: &Path) -> Result<Build, String> {
         .arg("--target-dir")
         .arg(target_dir)
         .env("CARGO_TERM_COLOR", "never")
+        .env("KAVRO_ENGINE_PREBUILT_ARCHIVE", env!("KAVRO_ENGINE_ARCHIVE"))
         .output()
         .map_err(|e| format!("cannot run cargo: {e}"))?;
     let stdout = String::from_utf8_lossy(&output.stdout);

@@ -6,7 +6,7 @@
 
 #![allow(dead_code)]
 
-pub use kavro_derive::Echo;
+pub use kavro_rig_derives::Echo;
 
 /// Reached through `$crate` from the macro below.
 pub struct Inner(pub u8);

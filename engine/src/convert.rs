@@ -5,14 +5,15 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-use crate::engine::{self, DeriveId};
+use crate::abi::{self, EntryPoint};
 use crate::wire::{self, Event, IntegerSuffix, Origin, Writer};
 
-/// Runs one derive through the engine; a panic of the engine becomes a
-/// panic here, which the compiler reports as a failed derive.
-pub fn expand(derive: DeriveId, input: TokenStream) -> TokenStream {
+/// Runs one derive through `entry`; a panic of the engine becomes a panic
+/// here, which the compiler reports as a failed derive.
+pub fn expand(entry: EntryPoint, derive_id: u32, input: TokenStream) -> TokenStream {
     let (buffer, spans) = flatten(input);
-    let answer = engine::expand(derive, &buffer).unwrap_or_else(|message| panic!("{message}"));
+    let answer =
+        abi::expand(entry, derive_id, &buffer).unwrap_or_else(|message| panic!("{message}"));
     rebuild(answer.bytes(), &spans)
 }
 

@@ -1,15 +1,17 @@
-#include "bridge/test_derives.h"
+// The rigs' derives, and their own entry point in the engine's shape.
+#include "testing/rig_derives.h"
 
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "bridge/abi.h"
 #include "internals/ctxt.h"
 #include "lib.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
 
-namespace test_derives {
+namespace rig_derives {
 
 namespace {
 
@@ -104,4 +106,24 @@ TokenStream unchecked_ctxt(TokenStream input) {
   }));
 }
 
-}  // namespace test_derives
+namespace {
+
+TokenStream run_rig_derive(uint32_t derive_id, TokenStream input) {
+  switch (RigDerive(derive_id)) {
+    case RigDerive::Echo: return echo(std::move(input));
+    case RigDerive::ErrorAtMarker: return error_at_marker(std::move(input));
+    case RigDerive::Throw: return throw_exception(std::move(input));
+    case RigDerive::UncheckedCtxt: return unchecked_ctxt(std::move(input));
+    case RigDerive::Reprint: return reprint(std::move(input));
+  }
+  bridge::unknown_derive(derive_id);
+}
+
+}  // namespace
+
+}  // namespace rig_derives
+
+extern "C" uint32_t kavro_rig_expand(uint32_t derive_id, const uint8_t* input, size_t input_len,
+                                     KavroEngineOutput* output) noexcept {
+  return bridge::expand_at_boundary(rig_derives::run_rig_derive, derive_id, input, input_len, output);
+}

@@ -1,12 +1,29 @@
 // Derives that exist only for the end-to-end rigs, which check the bridge
 // and the syntax tree through the compiler itself. They take the same road
-// as the real ones; the proc-macro crate publishes them only with its
-// `testing` feature.
+// as the real ones, through an entry point of their own; the proc-macro
+// crate tests/rig_derives publishes them, and the engine users get holds
+// none of them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "bridge/abi.h"
 #include "syntax/token.h"
 
-namespace test_derives {
+extern "C" uint32_t kavro_rig_expand(uint32_t derive_id, const uint8_t* input, size_t input_len,
+                                     KavroEngineOutput* output) noexcept;
+
+namespace rig_derives {
+
+// The ids kavro_rig_expand knows; tests/rig_derives/src/lib.rs has the same.
+enum class RigDerive : uint32_t {
+  Echo = 0,
+  ErrorAtMarker = 1,
+  Throw = 2,
+  UncheckedCtxt = 3,
+  Reprint = 4,
+};
 
 // The item unchanged but for its name, which gets the suffix `Echo`, so the
 // copy compiles next to the original.
@@ -28,4 +45,4 @@ syntax::TokenStream reprint(syntax::TokenStream input);
 // Drops an error context without checking it.
 syntax::TokenStream unchecked_ctxt(syntax::TokenStream input);
 
-}  // namespace test_derives
+}  // namespace rig_derives
