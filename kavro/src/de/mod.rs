@@ -29,6 +29,22 @@ pub trait Deserialize<'de>: Sized {
     fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error>;
 }
 
+/// A value that borrows nothing from the input, so it can be read from input
+/// of any lifetime, one that is dropped right after the call included. Code
+/// that reads values from buffers of its own names it in bounds
+/// (`T: DeserializeOwned`, `trait Data: Serialize + DeserializeOwned`).
+///
+/// Every type that implements `Deserialize<'de>` for all `'de` has it; a type
+/// that borrows from the input does not:
+///
+/// ```compile_fail
+/// fn needs_owned<T: kavro::de::DeserializeOwned>() {}
+/// needs_owned::<&str>();
+/// ```
+pub trait DeserializeOwned: for<'de> Deserialize<'de> {}
+
+impl<T> DeserializeOwned for T where T: for<'de> Deserialize<'de> {}
+
 /// A deserialization that carries state, such as the variant already chosen
 /// by a tag that was read earlier.
 pub trait DeserializeSeed<'de>: Sized {
