@@ -8,11 +8,15 @@ extern crate proc_macro;
 use kavro_derive_engine::Derive;
 use proc_macro::TokenStream;
 
+#[doc = include_str!("../doc/serialize.md")]
+#[doc = include_str!("../doc/attributes.md")]
 #[proc_macro_derive(Serialize, attributes(kavro))]
 pub fn derive_serialize(input: TokenStream) -> TokenStream {
     kavro_derive_engine::expand(Derive::Serialize, input)
 }
 
+#[doc = include_str!("../doc/deserialize.md")]
+#[doc = include_str!("../doc/attributes.md")]
 #[proc_macro_derive(Deserialize, attributes(kavro))]
 pub fn derive_deserialize(input: TokenStream) -> TokenStream {
     kavro_derive_engine::expand(Derive::Deserialize, input)
