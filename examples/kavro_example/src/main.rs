@@ -1,12 +1,15 @@
 //! Derived `Serialize` and `Deserialize` end to end: each value below is
 //! written as JSON by the small format in `json`, read back from that text,
 //! and compared with the original. Then a few broken JSON texts show the
-//! reader's errors.
+//! reader's errors. The `json` module is also the example of a format built
+//! on the runtime's traits; its documentation says where each one is
+//! implemented.
 //!
 //! Run it with `cargo run --offline -p kavro_example`.
 
 mod json;
 
+use kavro::de::DeserializeOwned;
 use kavro_derive::{Deserialize, Serialize};
 use std::collections::BTreeMap;
 use std::fmt::Debug;
@@ -82,7 +85,7 @@ fn sample_account() -> Account {
 /// equal. Prints the text and the value read.
 fn round_trip<T>(what: &str, value: &T) -> Result<(), String>
 where
-    T: kavro::Serialize + for<'de> kavro::Deserialize<'de> + PartialEq + Debug,
+    T: kavro::Serialize + DeserializeOwned + PartialEq + Debug,
 {
     println!("{what}");
     let text = json::to_string(value).map_err(|error| format!("writing failed: {error}"))?;
@@ -99,7 +102,7 @@ where
 
 /// Reads `text` as a `T` and prints what came out, to show what the
 /// attributes do with input that another program wrote.
-fn read<T: for<'de> kavro::Deserialize<'de> + Debug>(what: &str, text: &str) -> Result<(), String> {
+fn read<T: DeserializeOwned + Debug>(what: &str, text: &str) -> Result<(), String> {
     println!("{what}");
     println!("  JSON:       {text}");
     let value: T = json::from_str(text).map_err(|error| format!("reading failed: {error}"))?;

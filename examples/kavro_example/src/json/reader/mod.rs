@@ -2,19 +2,19 @@
 //! input holds (`deserialize_any`), so every shape a derived implementation
 //! asks for is served from the same few cases.
 
-mod access;
 mod cursor;
+mod enum_access;
 mod key;
 mod number;
+mod seq_map_access;
 mod string;
 #[cfg(test)]
 mod tests;
-mod variant;
 
-use self::access::{MapReader, SeqReader};
 use self::cursor::Cursor;
+use self::enum_access::VariantReader;
 use self::number::Number;
-use self::variant::VariantReader;
+use self::seq_map_access::{MapReader, SeqReader};
 use crate::json::Error;
 use kavro::de::Visitor;
 use kavro::{Deserialize, Deserializer};
