@@ -25,8 +25,7 @@ enum Event {
     Closed { id: u32 },
 }
 
-/// A generic derived type is a record whenever its parameter is: the derived
-/// `Deserialize<'de>` bound on `T` must hold for every `'de` at once.
+/// A generic derived type, owned whenever its parameter is.
 #[derive(Serialize, Deserialize, Debug, PartialEq)]
 struct Versioned<T> {
     version: u8,
@@ -46,8 +45,13 @@ fn store_and_load<R: Record>(record: &R, tokens: &[T]) {
     assert_eq!(&load::<R>(tokens), record);
 }
 
-fn versioned<R: Record>(record: R) -> Versioned<R> {
-    Versioned { version: 2, record }
+/// Inside generic code, `Versioned<R>` must be proven a record from `R: Record`
+/// alone, through the derived implementations.
+fn store_and_load_versioned<R: Record>(record: R, record_tokens: &[T]) {
+    let mut tokens = vec![T::Struct { name: "Versioned", len: 2 }, T::Str("version"), T::U8(2), T::Str("record")];
+    tokens.extend_from_slice(record_tokens);
+    tokens.push(T::StructEnd);
+    store_and_load(&Versioned { version: 2, record }, &tokens);
 }
 
 #[test]
@@ -75,9 +79,5 @@ fn derived_types_meet_a_deserialize_owned_bound() {
             T::StructVariantEnd,
         ],
     );
-
-    let mut wrapped = vec![T::Struct { name: "Versioned", len: 2 }, T::Str("version"), T::U8(2), T::Str("record")];
-    wrapped.extend(account_tokens);
-    wrapped.push(T::StructEnd);
-    store_and_load(&versioned(account()), &wrapped);
+    store_and_load_versioned(account(), &account_tokens);
 }
