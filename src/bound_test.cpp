@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "generation_test_support.h"
-#include "internals/model_test_support.h"
 #include "syntax/lexer.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
+#include "testing/generation_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace bound {
 namespace {

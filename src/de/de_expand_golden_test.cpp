@@ -6,7 +6,7 @@
 #include <string>
 
 #include "de.h"
-#include "golden_test_support.h"
+#include "testing/golden_test_support.h"
 
 namespace {
 

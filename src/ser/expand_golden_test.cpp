@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "golden_test_support.h"
 #include "ser.h"
+#include "testing/golden_test_support.h"
 
 namespace {
 

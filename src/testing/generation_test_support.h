@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "syntax/lexer.h"
-#include "syntax/parse_test_support.h"
 #include "syntax/to_tokens.h"
+#include "testing/parse_test_support.h"
 
 namespace generation::testing {
 

@@ -19,7 +19,7 @@
 #include "internals/derive_kind.h"
 #include "private.h"
 #include "syntax/parse.h"
-#include "syntax/parse_test_support.h"
+#include "testing/parse_test_support.h"
 
 namespace internals::testing {
 

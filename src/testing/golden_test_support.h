@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "internals/model_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace generation::golden {
 
