@@ -1,13 +1,16 @@
 // Helpers for golden expansion tests (header-only, included by *_test.cpp):
 // a printer that lays generated tokens out one statement a line, marks every
 // token that does not carry the call-site span with `@⟨text⟩` (the source its
-// span covers), and the golden-file comparison that KAVRO_BLESS=1 rewrites.
+// span covers), and the comparison of each testdata/<name>.rs input's
+// expansion with the <name>.golden beside it, which KAVRO_BLESS=1 rewrites.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -133,25 +136,45 @@ std::string expansion_text(const std::string& text, Expand&& expand) {
   return Printer(source).print(*result);
 }
 
-// The directory of a test source file (pass __FILE__), which holds its
-// testdata/ folder.
-inline std::string directory_of(const std::string& file) { return file.substr(0, file.rfind('/')); }
-
-// Compares `actual` with `<dir>/testdata/<name>.golden`, or rewrites the file
-// under KAVRO_BLESS=1.
-inline void expect_golden(const std::string& dir, const std::string& name, const std::string& actual) {
-  const char* bless = std::getenv("KAVRO_BLESS");
-  std::string file = dir + "/testdata/" + name + ".golden";
-  std::string text = "// " + name + "\n" + actual;
-  if (bless && std::string(bless) == "1") {
-    std::ofstream(file, std::ios::binary) << text;
-    return;
-  }
+inline std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  ASSERT_TRUE(in) << "missing " << file << " (run with KAVRO_BLESS=1)";
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(expected.str(), text);
+  EXPECT_TRUE(in) << "cannot read " << file;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Expands every input `testdata/<name>.rs` beside `test_file` (pass
+// __FILE__) and compares the result with `testdata/<name>.golden`, or
+// rewrites that file under KAVRO_BLESS=1. A golden left without its input
+// fails, so that a removed case takes its expectation with it.
+template <class Expand>
+void expect_goldens(const std::string& test_file, Expand&& expand) {
+  const std::filesystem::path folder = std::filesystem::path(test_file).parent_path() / "testdata";
+  const char* bless = std::getenv("KAVRO_BLESS");
+  const bool blessing = bless && std::string(bless) == "1";
+  std::set<std::filesystem::path> inputs, goldens;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".rs") inputs.insert(entry.path());
+    if (entry.path().extension() == ".golden") goldens.insert(entry.path());
+  }
+  ASSERT_FALSE(inputs.empty()) << "no inputs in " << folder;
+  for (const std::filesystem::path& input : inputs) {
+    const std::string name = input.stem().string();
+    SCOPED_TRACE(name);
+    std::filesystem::path golden = input;
+    golden.replace_extension(".golden");
+    goldens.erase(golden);
+    std::string text = "// " + name + "\n" + expansion_text(read_file(input), expand);
+    if (blessing) {
+      std::ofstream(golden, std::ios::binary) << text;
+    } else if (!std::filesystem::exists(golden)) {
+      ADD_FAILURE() << "missing " << golden << " (run with KAVRO_BLESS=1)";
+    } else {
+      EXPECT_EQ(read_file(golden), text);
+    }
+  }
+  for (const std::filesystem::path& orphan : goldens) ADD_FAILURE() << orphan << " has no input beside it";
 }
 
 }  // namespace generation::golden
