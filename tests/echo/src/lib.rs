@@ -111,38 +111,9 @@ pub enum Discriminants {
 #[allow(non_camel_case_types)]
 pub struct r#async(pub u8);
 
-/// The type of a place, as a value that no other type converts to. The
-/// place is taken mutably and the type kept behind `*mut`, so that not even
-/// a lifetime may differ.
-pub fn type_of<T: ?Sized>(_: &mut T) -> PhantomData<*mut T> {
-    PhantomData
-}
-
-/// Compiles only when each listed field of the copy has exactly the type of
-/// the original's field of the same name, lifetimes included, for every
-/// choice of the generic parameters in brackets.
-#[macro_export]
-macro_rules! assert_same_field_types {
-    ([$($generics:tt)*] $original:ty => $copy:ty { $($field:tt),* $(,)? }) => {
-        const _: () = {
-            #[allow(dead_code)]
-            fn same_field_types<$($generics)*>(original: &mut $original, copy: &mut $copy) {
-                // Each type is read on its own, so that no expectation lets a
-                // copy's field convert to the original's type.
-                $({
-                    let original = $crate::type_of(&mut original.$field);
-                    let copy = $crate::type_of(&mut copy.$field);
-                    let _ = [original, copy];
-                })*
-            }
-        };
-    };
-}
-
 /// Moves the fields of `$value`, an `$original`, into a new `$copy` and
-/// checks that the copy prints as the original did, under its own name: it
-/// compiles only when the two have the same fields by name, and the printed
-/// texts show the fields' order and values. Named fields are listed by name,
+/// checks that the copy prints as the original did, under its own name: the
+/// printed texts show the fields' order and values. Named fields are listed by name,
 /// positional ones as `0: binding`.
 #[macro_export]
 macro_rules! assert_echoes {
@@ -180,7 +151,7 @@ macro_rules! echo_through_macro {
 echo_through_macro!(Private, Vec<Vec<u8>>, core::num::Wrapping<u8>, 1 + 2);
 echo_through_macro!(pub Public, Option<&'static str>, ::core::primitive::u32, 4 >> 1);
 
-assert_same_field_types!([] Private => PrivateEcho { ty, path, inner, array });
+same_types::assert_same_fields!([] Private => PrivateEcho { ty, path, inner, array });
 
 /// Echoes the private item, which only this crate can name.
 pub fn assert_private_echoes() {

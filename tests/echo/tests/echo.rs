@@ -1,17 +1,17 @@
 //! The echoed copies hold what their originals hold: the same fields by
-//! name, of exactly the same types (the `assert_same_field_types!` lines,
+//! name, of exactly the same types (the `assert_same_fields!` lines,
 //! which compile only then), in the same order and printing alike; the same
 //! variants with the same discriminants; and every literal value, folded
 //! into the type of `Literals::all`. `CrossCrate` is made by a macro of
 //! another crate, so its `$crate` must come back resolving to that crate.
 
 use core::marker::PhantomData;
+use same_types::assert_same_fields;
 // Not a glob: `Inner` must not be nameable here, so that only a faithful
 // `$crate` (naming echo_rig) resolves in the echoed `CrossCrate`.
 use echo_rig::{
-    assert_echoes, assert_private_echoes, assert_same_field_types, echo_through_macro, r#async,
-    r#asyncEcho, Discriminants, DiscriminantsEcho, Fingerprint, Literals, LiteralsEcho, Public,
-    PublicEcho, Shapes, ShapesEcho,
+    assert_echoes, assert_private_echoes, echo_through_macro, r#async, r#asyncEcho, Discriminants,
+    DiscriminantsEcho, Fingerprint, Literals, LiteralsEcho, Public, PublicEcho, Shapes, ShapesEcho,
 };
 
 echo_through_macro!(CrossCrate, u64, echo_rig::Inner, 5);
@@ -25,14 +25,14 @@ fn literal_values_survive() {
     assert_eq!(copy, original.replacen("Literals", "LiteralsEcho", 1));
 }
 
-assert_same_field_types!(
+assert_same_fields!(
     ['a, 'b: 'a, T: 'a + ?Sized] Shapes<'a, 'b, T> => ShapesEcho<'a, 'b, T> {
         r#type, r#match, joint, spaced, shifted, compared
     }
 );
-assert_same_field_types!([] r#async => r#asyncEcho { 0 });
-assert_same_field_types!([] Public => PublicEcho { ty, path, inner, array });
-assert_same_field_types!([] CrossCrate => CrossCrateEcho { ty, path, inner, array });
+assert_same_fields!([] r#async => r#asyncEcho { 0 });
+assert_same_fields!([] Public => PublicEcho { ty, path, inner, array });
+assert_same_fields!([] CrossCrate => CrossCrateEcho { ty, path, inner, array });
 
 #[test]
 fn fields_survive_by_name_and_order() {
