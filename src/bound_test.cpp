@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "generation_test_support.h"
-#include "internals/model_test_support.h"
+#include "ser.h"
 #include "syntax/lexer.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
+#include "testing/generation_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace bound {
 namespace {
@@ -30,13 +31,6 @@ syntax::Path path(std::string_view text) {
   auto parsed = syntax::parse_path(tokens.ok() ? *tokens : syntax::TokenStream{});
   EXPECT_TRUE(parsed.ok()) << text;
   return parsed.ok() ? *parsed : syntax::Path{};
-}
-
-// The filter the Serialize driver uses, written out here so that the tests
-// do not depend on the driver.
-bool serialized(const attr::Field& field, const attr::Variant* variant) {
-  if (field.skip_serializing() || field.serialize_with() || field.ser_bound()) return false;
-  return !variant || !(variant->skip_serializing() || variant->serialize_with() || variant->ser_bound());
 }
 
 bool any_field(const attr::Field&, const attr::Variant*) { return true; }
@@ -137,7 +131,8 @@ TEST(WithBound, TheFilterSeesFieldAndVariantAttributes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     Built item(c.source);
-    EXPECT_EQ(where_of(with_bound(item.model(), item.generics(), serialized, bound_path)), rust(c.where));
+    EXPECT_EQ(where_of(with_bound(item.model(), item.generics(), ser::needs_serialize_bound, bound_path)),
+              rust(c.where));
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "generation_test_support.h"
-#include "internals/model_test_support.h"
+#include "testing/generation_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace deprecated {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "generation_test_support.h"
-#include "internals/model_test_support.h"
 #include "syntax/lexer.h"
+#include "testing/generation_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace dummy {
 namespace {

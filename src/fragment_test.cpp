@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "generation_test_support.h"
 #include "syntax/lexer.h"
+#include "testing/generation_test_support.h"
 
 namespace fragment {
 namespace {

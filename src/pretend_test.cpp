@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "generation_test_support.h"
-#include "internals/model_test_support.h"
+#include "testing/generation_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace pretend {
 namespace {

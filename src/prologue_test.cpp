@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "de.h"
-#include "internals/model_test_support.h"
 #include "lib.h"
 #include "ser.h"
+#include "testing/model_test_support.h"
 
 namespace {
 

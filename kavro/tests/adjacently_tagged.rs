@@ -3,11 +3,9 @@
 //! `AdjacentlyTaggedEnumVariantSeed`, the key seeds, the buffered content
 //! when it comes before the tag, and the sequence form.
 
-// The fixtures keep the layout of the generated code they stand for.
-#[rustfmt::skip]
-mod fixtures;
+mod items;
 
-use fixtures::adjacently_tagged::Adj;
+use items::Adj;
 use kavro::__private228::de::{
     TagContentOtherField, TagContentOtherFieldVisitor, TagOrContentField, TagOrContentFieldVisitor,
 };

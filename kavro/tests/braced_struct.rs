@@ -2,11 +2,9 @@
 //! field, keys of every kind, duplicate and unknown keys, missing fields,
 //! and the sequence form of formats without keys.
 
-// The fixtures keep the layout of the generated code they stand for.
-#[rustfmt::skip]
-mod fixtures;
+mod items;
 
-use fixtures::braced_struct::Rec;
+use items::Rec;
 use kavro_test::Token as T;
 use kavro_test::{
     assert_de_tokens, assert_de_tokens_compact, assert_de_tokens_error,

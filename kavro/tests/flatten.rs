@@ -3,12 +3,9 @@
 //! takes every entry it uses so that the check for leftovers sees only
 //! unknown keys.
 
-// The fixtures keep the layout of the generated code they stand for.
-#[rustfmt::skip]
-mod fixtures;
+mod items;
 
-use fixtures::braced_struct::Rec;
-use fixtures::flattened::Outer;
+use items::{Outer, Rec};
 use kavro::__private228::de::{Content, FlatMapDeserializer};
 use kavro::__private228::ser::FlatMapSerializer;
 use kavro::ser::SerializeMap;

@@ -1,57 +1,46 @@
 //! The frame every expansion stands in: the runtime reached through an
-//! alias that a `crate = "..."` path names, the check macro called through
-//! that alias, `de::Deserialize` being the root's `Deserialize`, and the
-//! standard items of `__private228` used the way conversions use them.
+//! alias that a `crate = "..."` path names (the check macro, the flattened
+//! field's `de::Deserialize` and the pretend code's `addr_of!` all through
+//! that alias), and the standard items of `__private228` used the way
+//! conversions use them.
+
+use kavro_derive::{Deserialize, Serialize};
+use kavro_test::Token as T;
+use kavro_test::{
+    assert_de_tokens, assert_de_tokens_error, assert_ser_tokens, Deserializer, Error,
+};
+use std::collections::BTreeMap;
 
 mod m {
     pub use kavro as k;
 }
 
-#[derive(Debug, PartialEq)]
+#[derive(Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(crate = "crate::m::k")]
 struct Unit;
 
-// The expansion of `#[derive(Serialize, Deserialize)] #[kavro(crate =
-// "crate::m::k")] struct Unit;`, with the deserialize side named through
-// `de::Deserialize` as flattened fields name it.
-#[doc(hidden)]
-#[allow(
-    non_upper_case_globals,
-    unused_attributes,
-    unused_qualifications,
-    clippy::absolute_paths
-)]
-const _: () = {
-    use crate::m::k as _kavro;
-    _kavro::__require_kavro_not_kavro_core!();
-    #[automatically_derived]
-    impl _kavro::Serialize for Unit {
-        fn serialize<__S>(
-            &self,
-            __serializer: __S,
-        ) -> _kavro::__private228::Result<__S::Ok, __S::Error>
-        where
-            __S: _kavro::Serializer,
-        {
-            _kavro::Serializer::serialize_unit_struct(__serializer, "Unit")
-        }
-    }
-    #[automatically_derived]
-    impl<'de> _kavro::de::Deserialize<'de> for Unit {
-        fn deserialize<__D>(__deserializer: __D) -> _kavro::__private228::Result<Self, __D::Error>
-        where
-            __D: _kavro::Deserializer<'de>,
-        {
-            // Pretend code of packed remote structs reaches `addr_of!` this way.
-            let _ = _kavro::__private228::ptr::addr_of!(__deserializer);
-            _kavro::__private228::Result::map(
-                <() as _kavro::Deserialize>::deserialize(__deserializer),
-                |()| Unit,
-            )
-        }
-    }
-};
+#[derive(Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(crate = "crate::m::k")]
+struct Flat {
+    #[kavro(flatten)]
+    rest: BTreeMap<String, u8>,
+}
 
 #[derive(Debug, PartialEq)]
+#[repr(C, packed)]
+struct Packed {
+    a: u8,
+}
+
+#[derive(Deserialize)]
+#[kavro(crate = "crate::m::k", remote = "Packed")]
+#[repr(C, packed)]
+struct PackedDef {
+    a: u8,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(try_from = "u8")]
 struct Even(u8);
 
 impl TryFrom<u8> for Even {
@@ -66,41 +55,33 @@ impl TryFrom<u8> for Even {
     }
 }
 
-// The expansion of `#[derive(Deserialize)] #[kavro(try_from = "u8")] struct
-// Even(u8);`: the error constructor is passed as a function value.
-#[doc(hidden)]
-#[allow(
-    non_upper_case_globals,
-    unused_attributes,
-    unused_qualifications,
-    clippy::absolute_paths
-)]
-const _: () = {
-    #[allow(unused_extern_crates, clippy::useless_attribute)]
-    extern crate kavro as _kavro;
-    _kavro::__require_kavro_not_kavro_core!();
-    #[automatically_derived]
-    impl<'de> _kavro::Deserialize<'de> for Even {
-        fn deserialize<__D>(__deserializer: __D) -> _kavro::__private228::Result<Self, __D::Error>
-        where
-            __D: _kavro::Deserializer<'de>,
-        {
-            _kavro::__private228::Result::and_then(
-                <u8 as _kavro::Deserialize>::deserialize(__deserializer),
-                |v| _kavro::__private228::TryFrom::try_from(v).map_err(_kavro::de::Error::custom),
-            )
-        }
-    }
-};
-
 #[test]
 fn conversions_report_their_own_errors() {
-    kavro_test::assert_de_tokens(&Even(2), &[kavro_test::Token::U8(2)]);
-    kavro_test::assert_de_tokens_error::<Even>(&[kavro_test::Token::U8(3)], "3 is odd");
+    assert_de_tokens(&Even(2), &[T::U8(2)]);
+    assert_de_tokens_error::<Even>(&[T::U8(3)], "3 is odd");
 }
 
 #[test]
 fn an_aliased_runtime_serves_the_expansion() {
-    kavro_test::assert_ser_tokens(&Unit, &[kavro_test::Token::UnitStruct { name: "Unit" }]);
-    kavro_test::assert_de_tokens(&Unit, &[kavro_test::Token::Unit]);
+    assert_ser_tokens(&Unit, &[T::UnitStruct { name: "Unit" }]);
+    assert_de_tokens(&Unit, &[T::UnitStruct { name: "Unit" }]);
+
+    let flat = Flat {
+        rest: BTreeMap::from([("a".to_owned(), 1)]),
+    };
+    let tokens = [T::Map { len: None }, T::Str("a"), T::U8(1), T::MapEnd];
+    assert_ser_tokens(&flat, &tokens);
+    assert_de_tokens(&flat, &tokens);
+
+    let tokens = [
+        T::Struct {
+            name: "PackedDef",
+            len: 1,
+        },
+        T::Str("a"),
+        T::U8(4),
+        T::StructEnd,
+    ];
+    let packed: Result<Packed, Error> = PackedDef::deserialize(&mut Deserializer::new(&tokens));
+    assert_eq!(packed, Ok(Packed { a: 4 }));
 }

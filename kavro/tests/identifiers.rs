@@ -3,11 +3,9 @@
 //! `IdentifierDeserializer` impl, and the errors for unknown names and
 //! indexes.
 
-// The fixtures keep the layout of the generated code they stand for.
-#[rustfmt::skip]
-mod fixtures;
+mod items;
 
-use fixtures::identifiers::{Color, Key, Raw};
+use items::{Color, Key, Raw};
 use kavro_test::Token as T;
 use kavro_test::{assert_de_tokens_compact, assert_de_tokens_error_compact};
 

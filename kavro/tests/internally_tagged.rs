@@ -2,12 +2,9 @@
 //! on the way out; `TaggedContentVisitor`, the buffered content and
 //! `InternallyTaggedUnitVisitor` on the way in.
 
-// The fixtures keep the layout of the generated code they stand for.
-#[rustfmt::skip]
-mod fixtures;
+mod items;
 
-use fixtures::braced_struct::Rec;
-use fixtures::internally_tagged::{Marker, Shape};
+use items::{Marker, Rec, Shape};
 use kavro_test::Token as T;
 use kavro_test::{
     assert_de_tokens, assert_de_tokens_error, assert_de_tokens_error_compact, assert_tokens,

@@ -1,11 +1,9 @@
 //! An untagged enum through the runtime: the input is buffered once and
 //! every variant is tried on it through the same `ContentRefDeserializer`.
 
-// The fixtures keep the layout of the generated code they stand for.
-#[rustfmt::skip]
-mod fixtures;
+mod items;
 
-use fixtures::untagged::Loose;
+use items::Loose;
 use kavro::__private228::de::{Content, ContentRefDeserializer};
 use kavro::Deserialize;
 use kavro_test::Token as T;

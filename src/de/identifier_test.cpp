@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "generation_test_support.h"
 #include "syntax/quote.h"
+#include "testing/generation_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "internals/model_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace internals::check {
 namespace {

@@ -12,8 +12,8 @@
 #include "internals/ungroup.h"
 #include "syntax/lexer.h"
 #include "syntax/parse.h"
-#include "syntax/parse_test_support.h"
 #include "syntax/parser.h"
+#include "testing/parse_test_support.h"
 
 namespace internals::receiver {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "syntax/parse_test_support.h"
+#include "testing/parse_test_support.h"
 
 namespace internals::symbol {
 namespace {

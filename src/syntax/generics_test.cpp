@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "syntax/ast.h"
-#include "syntax/parse_test_support.h"
+#include "testing/parse_test_support.h"
 
 namespace syntax {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "internals/ast.h"
-#include "internals/model_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace internals::attr {
 namespace {

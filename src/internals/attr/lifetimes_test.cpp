@@ -7,7 +7,7 @@
 #include <string>
 
 #include "syntax/parse.h"
-#include "syntax/parse_test_support.h"
+#include "testing/parse_test_support.h"
 
 namespace internals::attr {
 namespace {

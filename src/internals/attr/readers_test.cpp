@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "syntax/nested_meta.h"
-#include "syntax/parse_test_support.h"
+#include "testing/parse_test_support.h"
 
 namespace internals::attr {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "syntax/parse.h"
-#include "syntax/parse_test_support.h"
+#include "testing/parse_test_support.h"
 
 namespace internals::attr {
 namespace {

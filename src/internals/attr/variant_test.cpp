@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "internals/model_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace internals::attr {
 namespace {

@@ -13,12 +13,13 @@
 // The macro `through_fragments!` at the end passes pieces of items as
 // `$t:ty`, `$e:expr`, `$p:path`, `$v:vis`, `$l:lifetime` and `$m:meta`
 // fragments, so the same corners arrive inside invisible groups.
-
-#![allow(dead_code, non_camel_case_types, unused_macros, clippy::all)]
+//
+// tests/parse_corners includes this file at the root of its crate, where it
+// compares each reprinted copy with its original.
 
 use std::marker::PhantomData;
 
-// The derive under test; tests/parse_corners builds this file as its crate.
+// The derive under test.
 pub use kavro_rig_derives::Reprint as ParseOnly;
 
 pub trait Tr {

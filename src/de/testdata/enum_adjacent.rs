@@ -1,0 +1,1 @@
+#[kavro(tag = "t", content = "c")] enum E { A, B(u8), C { x: u8 } }

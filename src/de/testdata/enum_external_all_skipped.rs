@@ -1,0 +1,1 @@
+#[kavro(expecting = "an e")] enum E { #[kavro(skip_deserializing)] A }

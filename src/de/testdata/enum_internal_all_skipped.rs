@@ -1,0 +1,1 @@
+#[kavro(tag = "t")] enum E { #[kavro(skip_deserializing)] A }

@@ -1,0 +1,1 @@
+enum E { A, #[kavro(untagged)] B(u8) }

@@ -1,0 +1,1 @@
+enum E { #[kavro(untagged)] A(u8) }

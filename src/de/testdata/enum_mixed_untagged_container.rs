@@ -1,0 +1,1 @@
+#[kavro(untagged)] enum E { A(u8), #[kavro(untagged)] B(u16) }

@@ -1,0 +1,1 @@
+#[kavro(untagged, expecting = "something")] enum E { #[kavro(skip_deserializing)] A }

@@ -1,0 +1,1 @@
+struct S<'de> { x: u8 }

@@ -1,0 +1,1 @@
+struct S { len: usize, data: [u8] }

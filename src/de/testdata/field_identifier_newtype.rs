@@ -1,0 +1,1 @@
+#[kavro(field_identifier)] enum F { A, Other(String) }

@@ -1,0 +1,1 @@
+#[kavro(from = "Raw")] struct C(u8);

@@ -1,0 +1,1 @@
+struct S(#[kavro(deserialize_with = "f")] u8);

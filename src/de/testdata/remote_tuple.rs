@@ -1,0 +1,1 @@
+#[kavro(remote = "other::Pair")] pub struct PairDef(u8, u8);

@@ -1,0 +1,1 @@
+struct S { #[kavro(skip_deserializing)] a: u8 }

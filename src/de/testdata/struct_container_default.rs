@@ -1,0 +1,1 @@
+#[kavro(default)] struct S<T> { t: T }

@@ -1,0 +1,1 @@
+struct S<T> { #[kavro(deserialize_with = "f")] a: T }

@@ -1,0 +1,1 @@
+#[kavro(expecting = "a thing")] struct S { a: u8 }

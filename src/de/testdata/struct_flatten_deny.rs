@@ -1,0 +1,1 @@
+#[kavro(deny_unknown_fields)] struct S { #[kavro(flatten)] rest: M }

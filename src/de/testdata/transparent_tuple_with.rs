@@ -1,0 +1,1 @@
+#[kavro(transparent)] struct W(#[kavro(deserialize_with = "f")] Inner);

@@ -1,0 +1,1 @@
+#[kavro(try_from = "Raw")] struct C(u8);

@@ -1,0 +1,1 @@
+#[kavro(expecting = "a pair", default)] struct S(u8, #[kavro(default)] u8);

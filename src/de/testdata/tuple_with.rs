@@ -1,0 +1,1 @@
+struct S(u8, #[kavro(deserialize_with = "f")] u8);

@@ -1,0 +1,1 @@
+#[kavro(variant_identifier, expecting = "a color")] enum C { Red, Green }

@@ -1,0 +1,3 @@
+#[deprecated]
+#[kavro(bound = "T: MyTrait")]
+struct B<T> { t: T }

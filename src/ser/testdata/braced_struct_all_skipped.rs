@@ -1,0 +1,1 @@
+struct E { #[kavro(skip_serializing)] a: u8 }

@@ -1,0 +1,1 @@
+#[kavro(tag = "kind")] struct S { a: u8 }

@@ -1,0 +1,1 @@
+#[repr(C, packed)] struct P { a: u8 }

@@ -1,0 +1,1 @@
+#[kavro(into = "Wire")] struct C(u8);

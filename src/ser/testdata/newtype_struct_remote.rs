@@ -1,0 +1,1 @@
+#[kavro(remote = "a::N")] struct NDef(#[kavro(skip_serializing)] u8);

@@ -1,0 +1,1 @@
+#[kavro(transparent)] struct W(Inner);

@@ -1,0 +1,1 @@
+#[kavro(transparent)] struct W { #[kavro(serialize_with = "f")] inner: Inner }
