@@ -35,7 +35,7 @@ impl Toolchain {
             Some(cxx) => (split(&cxx), "CXX"),
             None => (vec![OsString::from("c++")], "the default"),
         };
-        let mut flags: Vec<OsString> = ["-std=gnu++20", "-O2", "-fPIC", "-Wall", "-Wextra"]
+        let mut flags: Vec<OsString> = ["-std=gnu++20", "-O1", "-fPIC", "-Wall", "-Wextra"]
             .iter()
             .map(OsString::from)
             .collect();

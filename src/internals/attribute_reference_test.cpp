@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "internals/model_test_support.h"
+#include "testing/model_test_support.h"
 
 namespace internals {
 namespace {

@@ -268,7 +268,7 @@ void check_from_and_try_from(const ctxt::Ctxt& cx, const ast::Container& contain
 
 std::string member_message(const syntax::Member& member) {
   if (const syntax::Ident* ident = member.named()) return "`" + ident->to_string() + "`";
-  return "#" + std::to_string(std::get<std::pair<uint32_t, syntax::Span>>(member.kind).first);
+  return "#" + std::to_string(syntax::get<std::pair<uint32_t, syntax::Span>>(member.kind).first);
 }
 
 bool allow_transparent(const ast::Field& field, DeriveKind derive) {

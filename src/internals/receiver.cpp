@@ -109,9 +109,9 @@ void ReplaceReceiver::visit_data_mut(Data& data) {
       for (syntax::Field& field : *list) visit_type_mut(field.ty);
     }
   };
-  if (syntax::DataStruct* data_struct = std::get_if<syntax::DataStruct>(&data)) {
+  if (syntax::DataStruct* data_struct = syntax::get_if<syntax::DataStruct>(&data)) {
     visit_fields(data_struct->fields);
-  } else if (syntax::DataEnum* data_enum = std::get_if<syntax::DataEnum>(&data)) {
+  } else if (syntax::DataEnum* data_enum = syntax::get_if<syntax::DataEnum>(&data)) {
     for (syntax::Variant& variant : data_enum->variants) visit_fields(variant.fields);
   }
 }

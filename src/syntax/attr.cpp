@@ -4,6 +4,8 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(Path, MetaList, MetaNameValue);
+
 void MetaList::write_tokens(TokenStream& out) const {
   path.write_tokens(out);
   delimiter.surround(out, tokens);
@@ -16,7 +18,7 @@ void MetaNameValue::write_tokens(TokenStream& out) const {
 }
 
 const Path& Meta::path() const {
-  return std::visit(
+  return visit(
       [](const auto& m) -> const Path& {
         if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) {
           return m;
@@ -28,7 +30,7 @@ const Path& Meta::path() const {
 }
 
 void Meta::write_tokens(TokenStream& out) const {
-  std::visit([&](const auto& m) { m.write_tokens(out); }, kind);
+  visit([&](const auto& m) { m.write_tokens(out); }, kind);
 }
 
 void write_attributes(const std::vector<Attribute>& attrs, TokenStream& out) {

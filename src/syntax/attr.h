@@ -5,7 +5,7 @@
 
 #include <optional>
 #include <string>
-#include <variant>
+#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/box.h"
@@ -32,14 +32,15 @@ struct MetaNameValue {
 };
 
 struct Meta {
-  std::variant<Path, MetaList, MetaNameValue> kind;
+  OneOf<Path, MetaList, MetaNameValue> kind;
 
   const Path& path() const;
-  const Path* as_path() const { return std::get_if<Path>(&kind); }
-  const MetaList* as_list() const { return std::get_if<MetaList>(&kind); }
-  const MetaNameValue* as_name_value() const { return std::get_if<MetaNameValue>(&kind); }
+  const Path* as_path() const { return get_if<Path>(&kind); }
+  const MetaList* as_list() const { return get_if<MetaList>(&kind); }
+  const MetaNameValue* as_name_value() const { return get_if<MetaNameValue>(&kind); }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(Path, MetaList, MetaNameValue);
 
 struct Attribute {
   token::Pound pound;

@@ -2,6 +2,9 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(FieldsUnit, FieldsNamed, FieldsUnnamed);
+KAVRO_ONE_OF_INSTANTIATE(DataStruct, DataEnum, DataUnion);
+
 // ---- Printing ----
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/attr.h"
@@ -47,19 +47,20 @@ struct FieldsUnnamed {
 struct FieldsUnit {};
 
 struct Fields {
-  std::variant<FieldsUnit, FieldsNamed, FieldsUnnamed> kind;
+  OneOf<FieldsUnit, FieldsNamed, FieldsUnnamed> kind;
 
   bool is_unit() const { return kind.index() == 0; }
-  FieldsNamed* named() { return std::get_if<FieldsNamed>(&kind); }
-  const FieldsNamed* named() const { return std::get_if<FieldsNamed>(&kind); }
-  FieldsUnnamed* unnamed() { return std::get_if<FieldsUnnamed>(&kind); }
-  const FieldsUnnamed* unnamed() const { return std::get_if<FieldsUnnamed>(&kind); }
+  FieldsNamed* named() { return get_if<FieldsNamed>(&kind); }
+  const FieldsNamed* named() const { return get_if<FieldsNamed>(&kind); }
+  FieldsUnnamed* unnamed() { return get_if<FieldsUnnamed>(&kind); }
+  const FieldsUnnamed* unnamed() const { return get_if<FieldsUnnamed>(&kind); }
   // The fields of either body; null for a unit body.
   FieldList* list();
   const FieldList* list() const;
   size_t size() const;
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(FieldsUnit, FieldsNamed, FieldsUnnamed);
 
 struct Discriminant {
   token::Eq eq;
@@ -97,16 +98,17 @@ struct DeriveInput {
   Visibility vis;
   Ident ident;
   Generics generics;
-  std::variant<DataStruct, DataEnum, DataUnion> data;
+  OneOf<DataStruct, DataEnum, DataUnion> data;
 
-  DataStruct* as_struct() { return std::get_if<DataStruct>(&data); }
-  const DataStruct* as_struct() const { return std::get_if<DataStruct>(&data); }
-  DataEnum* as_enum() { return std::get_if<DataEnum>(&data); }
-  const DataEnum* as_enum() const { return std::get_if<DataEnum>(&data); }
-  DataUnion* as_union() { return std::get_if<DataUnion>(&data); }
-  const DataUnion* as_union() const { return std::get_if<DataUnion>(&data); }
+  DataStruct* as_struct() { return get_if<DataStruct>(&data); }
+  const DataStruct* as_struct() const { return get_if<DataStruct>(&data); }
+  DataEnum* as_enum() { return get_if<DataEnum>(&data); }
+  const DataEnum* as_enum() const { return get_if<DataEnum>(&data); }
+  DataUnion* as_union() { return get_if<DataUnion>(&data); }
+  const DataUnion* as_union() const { return get_if<DataUnion>(&data); }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(DataStruct, DataEnum, DataUnion);
 
 Result<DeriveInput> parse_derive_input(Parser& input);
 

@@ -5,6 +5,10 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(Ident, std::pair<uint32_t, Span>);
+KAVRO_ONE_OF_INSTANTIATE(Literal, LitBool);
+KAVRO_ONE_OF_INSTANTIATE(ExprBinary, ExprCall, ExprCast, ExprField, ExprGroup, ExprIndex, ExprLit, ExprParen, ExprPath, ExprUnary, ExprVerbatim);
+
 KAVRO_DEFINE_BOXED(Expr)
 
 // ---- Printing ----
@@ -68,7 +72,7 @@ void write_expr(const ExprLit& e, TokenStream& out) {
   if (auto* lit = e.literal()) {
     out.push(*lit);
   } else {
-    const LitBool& b = std::get<LitBool>(e.lit);
+    const LitBool& b = get<LitBool>(e.lit);
     out.push(Ident::make(b.value ? "true" : "false", b.span));
   }
 }
@@ -96,7 +100,7 @@ constexpr bool kIsChainLink = std::is_same_v<T, ExprBinary> || std::is_same_v<T,
 // `expr` without its leading operand, whose box is left empty for the caller
 // to fill.
 Expr::Kind copy_without_operand(const Expr& expr) {
-  return std::visit(
+  return visit(
       [](const auto& e) -> Expr::Kind {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, ExprBinary>) {
@@ -161,7 +165,7 @@ Expr::~Expr() {
 
 void Expr::write_tokens(TokenStream& out) const {
   auto write_node = [&](const Expr& node) {
-    std::visit(
+    visit(
         [&](const auto& e) {
           if constexpr (kIsChainLink<std::decay_t<decltype(e)>>) {
             write_after_operand(e, out);
@@ -198,7 +202,7 @@ void Member::write_tokens(TokenStream& out) const {
   if (auto* id = named()) {
     out.push(*id);
   } else {
-    const auto& [index, span] = std::get<std::pair<uint32_t, Span>>(kind);
+    const auto& [index, span] = get<std::pair<uint32_t, Span>>(kind);
     out.push(Literal::integer(index, "", span));
   }
 }

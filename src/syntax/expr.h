@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
+#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/fixed_tokens.h"
@@ -68,11 +68,12 @@ struct ExprCast {
 
 // A field name, or a position (`.0`) with the span of its digits.
 struct Member {
-  std::variant<Ident, std::pair<uint32_t, Span>> kind;
+  OneOf<Ident, std::pair<uint32_t, Span>> kind;
 
-  const Ident* named() const { return std::get_if<Ident>(&kind); }
+  const Ident* named() const { return get_if<Ident>(&kind); }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(Ident, std::pair<uint32_t, Span>);
 
 struct ExprField {
   Box<Expr> base;
@@ -99,10 +100,11 @@ struct LitBool {
 
 // A literal token, or `true` / `false`.
 struct ExprLit {
-  std::variant<Literal, LitBool> lit;
+  OneOf<Literal, LitBool> lit;
 
-  const Literal* literal() const { return std::get_if<Literal>(&lit); }
+  const Literal* literal() const { return get_if<Literal>(&lit); }
 };
+KAVRO_ONE_OF_EXTERN(Literal, LitBool);
 
 struct ExprParen {
   token::Paren paren;
@@ -132,7 +134,7 @@ struct ExprVerbatim {
 // charging its recursion budget, and copying, destroying and printing follow
 // leading operands in a loop too: only real nesting costs stack.
 struct Expr {
-  using Kind = std::variant<ExprBinary, ExprCall, ExprCast, ExprField, ExprGroup, ExprIndex, ExprLit, ExprParen,
+  using Kind = OneOf<ExprBinary, ExprCall, ExprCast, ExprField, ExprGroup, ExprIndex, ExprLit, ExprParen,
                             ExprPath, ExprUnary, ExprVerbatim>;
   Kind kind;
 
@@ -148,14 +150,15 @@ struct Expr {
 
   template <class T>
   T* as() {
-    return std::get_if<T>(&kind);
+    return get_if<T>(&kind);
   }
   template <class T>
   const T* as() const {
-    return std::get_if<T>(&kind);
+    return get_if<T>(&kind);
   }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(ExprBinary, ExprCall, ExprCast, ExprField, ExprGroup, ExprIndex, ExprLit, ExprParen, ExprPath, ExprUnary, ExprVerbatim);
 
 // The leading operand of a binary, cast, field, call or index expression;
 // null for every other kind. Walks over expressions follow it in a loop.

@@ -5,6 +5,11 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(Lifetime, Ident);
+KAVRO_ONE_OF_INSTANTIATE(TraitBound, Lifetime, PreciseCapture, BoundVerbatim);
+KAVRO_ONE_OF_INSTANTIATE(LifetimeParam, TypeParam, ConstParam);
+KAVRO_ONE_OF_INSTANTIATE(PredicateType, PredicateLifetime);
+
 // ---- Printing ----
 
 namespace {
@@ -104,10 +109,10 @@ void TraitBound::write_tokens(TokenStream& out) const {
 }
 
 void CapturedParam::write_tokens(TokenStream& out) const {
-  if (auto* lt = std::get_if<Lifetime>(&kind)) {
+  if (auto* lt = get_if<Lifetime>(&kind)) {
     lt->write_tokens(out);
   } else {
-    out.push(std::get<Ident>(kind));
+    out.push(get<Ident>(kind));
   }
 }
 
@@ -119,7 +124,7 @@ void PreciseCapture::write_tokens(TokenStream& out) const {
 }
 
 void TypeParamBound::write_tokens(TokenStream& out) const {
-  std::visit([&](const auto& bound) { bound.write_tokens(out); }, kind);
+  visit([&](const auto& bound) { bound.write_tokens(out); }, kind);
 }
 
 void Constraint::write_tokens(TokenStream& out) const {
@@ -155,7 +160,7 @@ void PredicateType::write_tokens(TokenStream& out) const {
 }
 
 void WherePredicate::write_tokens(TokenStream& out) const {
-  std::visit([&](const auto& p) { p.write_tokens(out); }, kind);
+  visit([&](const auto& p) { p.write_tokens(out); }, kind);
 }
 
 void WhereClause::write_tokens(TokenStream& out) const {

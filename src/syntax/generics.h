@@ -6,7 +6,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/attr.h"
@@ -41,9 +41,10 @@ struct TraitBound {
 };
 
 struct CapturedParam {
-  std::variant<Lifetime, Ident> kind;
+  OneOf<Lifetime, Ident> kind;
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(Lifetime, Ident);
 
 // `use<'a, T>`
 struct PreciseCapture {
@@ -63,14 +64,15 @@ struct BoundVerbatim {
 };
 
 struct TypeParamBound {
-  std::variant<TraitBound, Lifetime, PreciseCapture, BoundVerbatim> kind;
+  OneOf<TraitBound, Lifetime, PreciseCapture, BoundVerbatim> kind;
 
-  TraitBound* trait() { return std::get_if<TraitBound>(&kind); }
-  const TraitBound* trait() const { return std::get_if<TraitBound>(&kind); }
-  Lifetime* lifetime() { return std::get_if<Lifetime>(&kind); }
-  const Lifetime* lifetime() const { return std::get_if<Lifetime>(&kind); }
+  TraitBound* trait() { return get_if<TraitBound>(&kind); }
+  const TraitBound* trait() const { return get_if<TraitBound>(&kind); }
+  Lifetime* lifetime() { return get_if<Lifetime>(&kind); }
+  const Lifetime* lifetime() const { return get_if<Lifetime>(&kind); }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(TraitBound, Lifetime, PreciseCapture, BoundVerbatim);
 
 using Bounds = Punctuated<TypeParamBound, token::Plus>;
 
@@ -117,16 +119,17 @@ struct ConstParam {
 };
 
 struct GenericParam {
-  std::variant<LifetimeParam, TypeParam, ConstParam> kind;
+  OneOf<LifetimeParam, TypeParam, ConstParam> kind;
 
-  LifetimeParam* lifetime() { return std::get_if<LifetimeParam>(&kind); }
-  const LifetimeParam* lifetime() const { return std::get_if<LifetimeParam>(&kind); }
-  TypeParam* type() { return std::get_if<TypeParam>(&kind); }
-  const TypeParam* type() const { return std::get_if<TypeParam>(&kind); }
-  ConstParam* const_param() { return std::get_if<ConstParam>(&kind); }
-  const ConstParam* const_param() const { return std::get_if<ConstParam>(&kind); }
+  LifetimeParam* lifetime() { return get_if<LifetimeParam>(&kind); }
+  const LifetimeParam* lifetime() const { return get_if<LifetimeParam>(&kind); }
+  TypeParam* type() { return get_if<TypeParam>(&kind); }
+  const TypeParam* type() const { return get_if<TypeParam>(&kind); }
+  ConstParam* const_param() { return get_if<ConstParam>(&kind); }
+  const ConstParam* const_param() const { return get_if<ConstParam>(&kind); }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(LifetimeParam, TypeParam, ConstParam);
 
 // `'a: 'b + 'c`
 struct PredicateLifetime {
@@ -148,14 +151,15 @@ struct PredicateType {
 };
 
 struct WherePredicate {
-  std::variant<PredicateType, PredicateLifetime> kind;
+  OneOf<PredicateType, PredicateLifetime> kind;
 
-  PredicateType* type() { return std::get_if<PredicateType>(&kind); }
-  const PredicateType* type() const { return std::get_if<PredicateType>(&kind); }
-  PredicateLifetime* lifetime() { return std::get_if<PredicateLifetime>(&kind); }
-  const PredicateLifetime* lifetime() const { return std::get_if<PredicateLifetime>(&kind); }
+  PredicateType* type() { return get_if<PredicateType>(&kind); }
+  const PredicateType* type() const { return get_if<PredicateType>(&kind); }
+  PredicateLifetime* lifetime() { return get_if<PredicateLifetime>(&kind); }
+  const PredicateLifetime* lifetime() const { return get_if<PredicateLifetime>(&kind); }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(PredicateType, PredicateLifetime);
 
 using WherePredicates = Punctuated<WherePredicate, token::Comma>;
 

@@ -4,7 +4,7 @@
 #include "syntax/literal.h"
 
 #include <initializer_list>
-#include <variant>
+#include "syntax/one_of.h"
 
 #include "syntax/panic.h"
 #include "syntax/unicode.h"
@@ -98,7 +98,7 @@ class ValueSink {
 
 // Reads the escape sequence at text[pos] == '\\' inside a body that ends at
 // `end`, and returns the position after it.
-std::variant<size_t, LiteralError> read_escape(const Reader& r, size_t pos, size_t end, Mode mode, ValueSink& sink) {
+OneOf<size_t, LiteralError> read_escape(const Reader& r, size_t pos, size_t end, Mode mode, ValueSink& sink) {
   size_t start = pos;
   ++pos;  // the backslash
   if (pos >= end) return error_at("invalid trailing slash in literal", start, pos);
@@ -205,8 +205,8 @@ std::optional<LiteralError> read_quoted_body(const Reader& r, size_t begin, size
     size_t start = pos;
     if (r.byte(pos) == '\\') {
       auto next = read_escape(r, pos, end, mode, sink);
-      if (auto e = std::get_if<LiteralError>(&next)) return std::move(*e);
-      pos = std::get<size_t>(next);
+      if (auto e = get_if<LiteralError>(&next)) return std::move(*e);
+      pos = get<size_t>(next);
       continue;
     }
     auto [c, len] = r.at(pos);

@@ -1,7 +1,11 @@
-// Throwing the system's panics and the per-thread slot for deferred ones.
+// Throwing the system's panics, the per-thread slot for deferred ones, and
+// the failed checked reads of OneOf and Result.
 #include "syntax/panic.h"
 
 #include <utility>
+
+#include "syntax/result.h"
+#include "syntax/one_of.h"
 
 namespace syntax {
 
@@ -10,6 +14,10 @@ thread_local const char* deferred_panic = nullptr;
 }  // namespace
 
 void panic(const std::string& message) { throw Panic(message); }
+
+void one_of_detail::wrong_kind() { panic("internal error: a syntax node was read as a kind it does not hold"); }
+
+void result_detail::wrong_side() { panic("internal error: a result was read as what it does not hold"); }
 
 void defer_panic(const char* message) noexcept {
   if (deferred_panic == nullptr) deferred_panic = message;

@@ -7,6 +7,7 @@
 // helper that parses a whole token stream and rejects leftovers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>

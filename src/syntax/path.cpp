@@ -7,6 +7,9 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(Lifetime, Box<Type>, Box<Expr>, Box<AssocType>, Box<AssocConst>, Box<Constraint>);
+KAVRO_ONE_OF_INSTANTIATE(NoPathArguments, AngleBracketedGenericArguments, Box<ParenthesizedGenericArguments>);
+
 KAVRO_DEFINE_BOXED(AssocType)
 KAVRO_DEFINE_BOXED(AssocConst)
 KAVRO_DEFINE_BOXED(Constraint)
@@ -15,7 +18,7 @@ KAVRO_DEFINE_BOXED(ParenthesizedGenericArguments)
 // ---- Printing ----
 
 void GenericArgument::write_tokens(TokenStream& out) const {
-  std::visit(
+  visit(
       [&](const auto& arg) {
         using T = std::decay_t<decltype(arg)>;
         if constexpr (std::is_same_v<T, Lifetime>) {
@@ -41,12 +44,12 @@ bool PathArguments::is_empty() const {
 }
 
 ParenthesizedGenericArguments* PathArguments::parenthesized() {
-  auto* b = std::get_if<Box<ParenthesizedGenericArguments>>(&kind);
+  auto* b = get_if<Box<ParenthesizedGenericArguments>>(&kind);
   return b ? b->get() : nullptr;
 }
 
 const ParenthesizedGenericArguments* PathArguments::parenthesized() const {
-  auto* b = std::get_if<Box<ParenthesizedGenericArguments>>(&kind);
+  auto* b = get_if<Box<ParenthesizedGenericArguments>>(&kind);
   return b ? b->get() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <variant>
+#include "syntax/one_of.h"
 
 #include "syntax/box.h"
 #include "syntax/fixed_tokens.h"
@@ -29,10 +29,10 @@ KAVRO_DECLARE_BOXED(ParenthesizedGenericArguments);
 // expression (`3`, `-1`, `{ N + 1 }`), `Item = T` (also `Item<'a> = T`),
 // `N = 3`, or `Item: Bounds`.
 struct GenericArgument {
-  std::variant<Lifetime, Box<Type>, Box<Expr>, Box<AssocType>, Box<AssocConst>, Box<Constraint>> kind;
+  OneOf<Lifetime, Box<Type>, Box<Expr>, Box<AssocType>, Box<AssocConst>, Box<Constraint>> kind;
 
-  Lifetime* lifetime() { return std::get_if<Lifetime>(&kind); }
-  const Lifetime* lifetime() const { return std::get_if<Lifetime>(&kind); }
+  Lifetime* lifetime() { return get_if<Lifetime>(&kind); }
+  const Lifetime* lifetime() const { return get_if<Lifetime>(&kind); }
   Type* type() { return get<Type>(); }
   const Type* type() const { return get<Type>(); }
   Expr* const_expr() { return get<Expr>(); }
@@ -49,15 +49,16 @@ struct GenericArgument {
  private:
   template <class T>
   T* get() {
-    auto* b = std::get_if<Box<T>>(&kind);
+    auto* b = get_if<Box<T>>(&kind);
     return b ? b->get() : nullptr;
   }
   template <class T>
   const T* get() const {
-    auto* b = std::get_if<Box<T>>(&kind);
+    auto* b = get_if<Box<T>>(&kind);
     return b ? b->get() : nullptr;
   }
 };
+KAVRO_ONE_OF_EXTERN(Lifetime, Box<Type>, Box<Expr>, Box<AssocType>, Box<AssocConst>, Box<Constraint>);
 
 // `<A, B>`, or the turbofish `::<A, B>` when `colon2` is present.
 struct AngleBracketedGenericArguments {
@@ -69,21 +70,25 @@ struct AngleBracketedGenericArguments {
   void write_tokens(TokenStream& out) const;
 };
 
+// The arguments of a segment that has none.
+struct NoPathArguments {};
+
 struct PathArguments {
-  std::variant<std::monostate, AngleBracketedGenericArguments, Box<ParenthesizedGenericArguments>> kind;
+  OneOf<NoPathArguments, AngleBracketedGenericArguments, Box<ParenthesizedGenericArguments>> kind;
 
   bool is_none() const { return kind.index() == 0; }
   // No arguments, or an empty angle-bracketed list.
   bool is_empty() const;
-  AngleBracketedGenericArguments* angle_bracketed() { return std::get_if<AngleBracketedGenericArguments>(&kind); }
+  AngleBracketedGenericArguments* angle_bracketed() { return get_if<AngleBracketedGenericArguments>(&kind); }
   const AngleBracketedGenericArguments* angle_bracketed() const {
-    return std::get_if<AngleBracketedGenericArguments>(&kind);
+    return get_if<AngleBracketedGenericArguments>(&kind);
   }
   ParenthesizedGenericArguments* parenthesized();
   const ParenthesizedGenericArguments* parenthesized() const;
 
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(NoPathArguments, AngleBracketedGenericArguments, Box<ParenthesizedGenericArguments>);
 
 struct PathSegment {
   Ident ident;

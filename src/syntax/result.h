@@ -2,39 +2,91 @@
 // errors through it; exceptions are kept for the system's own panics.
 #pragma once
 
-#include <cassert>
-#include <optional>
+#include <new>
 #include <utility>
-#include <variant>
 
 #include "syntax/error.h"
 
 namespace syntax {
 
+namespace result_detail {
+// Raised as a syntax::Panic: the value of an error, or the error of a value.
+[[noreturn]] void wrong_side();
+}  // namespace result_detail
+
+// The two are kept in a plain union: a Result is made for nearly every
+// parse step of every node kind, and a variant's machinery per instance was
+// a large part of what the engine cost to compile.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::in_place_index<0>, std::move(value)) {}
-  Result(Error error) : value_(std::in_place_index<1>, std::move(error)) {}
+  Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
+  Result(Error error) : ok_(false) { ::new (&error_) Error(std::move(error)); }
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_) {
+      ::new (&value_) T(other.value_);
+    } else {
+      ::new (&error_) Error(other.error_);
+    }
+  }
+  Result(Result&& other) noexcept : ok_(other.ok_) {
+    if (ok_) {
+      ::new (&value_) T(std::move(other.value_));
+    } else {
+      ::new (&error_) Error(std::move(other.error_));
+    }
+  }
+  Result& operator=(const Result& other) {
+    if (this != &other) *this = Result(other);
+    return *this;
+  }
+  Result& operator=(Result&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      ::new (this) Result(std::move(other));
+    }
+    return *this;
+  }
+  ~Result() { destroy(); }
 
-  bool ok() const { return value_.index() == 0; }
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { return std::get<0>(value_); }
-  const T& value() const& { return std::get<0>(value_); }
-  T&& value() && { return std::get<0>(std::move(value_)); }
+  T& value() & { return checked_value(); }
+  const T& value() const& { return const_cast<Result*>(this)->checked_value(); }
+  T&& value() && { return std::move(checked_value()); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
   T&& operator*() && { return std::move(*this).value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  Error& error() & { return std::get<1>(value_); }
-  const Error& error() const& { return std::get<1>(value_); }
-  Error&& error() && { return std::get<1>(std::move(value_)); }
+  Error& error() & { return checked_error(); }
+  const Error& error() const& { return const_cast<Result*>(this)->checked_error(); }
+  Error&& error() && { return std::move(checked_error()); }
 
  private:
-  std::variant<T, Error> value_;
+  T& checked_value() {
+    if (!ok_) result_detail::wrong_side();
+    return value_;
+  }
+  Error& checked_error() {
+    if (ok_) result_detail::wrong_side();
+    return error_;
+  }
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~Error();
+    }
+  }
+
+  union {
+    T value_;
+    Error error_;
+  };
+  bool ok_;
 };
 
 // For operations that succeed with nothing to give.

@@ -4,6 +4,8 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(Group, Ident, Punct, Literal);
+
 Ident Ident::make(std::string_view text, Span span) {
   if (text.size() > 2 && text[0] == 'r' && text[1] == '#') return make_raw(text.substr(2), span);
   return Ident{std::string(text), false, span};

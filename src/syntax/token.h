@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/span.h"
@@ -115,19 +115,19 @@ class TokenTree {
   TokenTree(Punct p) : value_(p) {}
   TokenTree(Literal l) : value_(std::move(l)) {}
 
-  bool is_group() const { return std::holds_alternative<Group>(value_); }
-  bool is_ident() const { return std::holds_alternative<Ident>(value_); }
-  bool is_punct() const { return std::holds_alternative<Punct>(value_); }
-  bool is_literal() const { return std::holds_alternative<Literal>(value_); }
+  bool is_group() const { return holds_alternative<Group>(value_); }
+  bool is_ident() const { return holds_alternative<Ident>(value_); }
+  bool is_punct() const { return holds_alternative<Punct>(value_); }
+  bool is_literal() const { return holds_alternative<Literal>(value_); }
 
-  const Group* group() const { return std::get_if<Group>(&value_); }
-  const Ident* ident() const { return std::get_if<Ident>(&value_); }
-  const Punct* punct() const { return std::get_if<Punct>(&value_); }
-  const Literal* literal() const { return std::get_if<Literal>(&value_); }
-  Group* group() { return std::get_if<Group>(&value_); }
-  Ident* ident() { return std::get_if<Ident>(&value_); }
-  Punct* punct() { return std::get_if<Punct>(&value_); }
-  Literal* literal() { return std::get_if<Literal>(&value_); }
+  const Group* group() const { return get_if<Group>(&value_); }
+  const Ident* ident() const { return get_if<Ident>(&value_); }
+  const Punct* punct() const { return get_if<Punct>(&value_); }
+  const Literal* literal() const { return get_if<Literal>(&value_); }
+  Group* group() { return get_if<Group>(&value_); }
+  Ident* ident() { return get_if<Ident>(&value_); }
+  Punct* punct() { return get_if<Punct>(&value_); }
+  Literal* literal() { return get_if<Literal>(&value_); }
 
   bool is_punct(char ch) const {
     auto p = punct();
@@ -146,16 +146,17 @@ class TokenTree {
 
   template <class Visitor>
   decltype(auto) visit(Visitor&& v) const {
-    return std::visit(std::forward<Visitor>(v), value_);
+    return value_.visit(std::forward<Visitor>(v));
   }
   template <class Visitor>
   decltype(auto) visit(Visitor&& v) {
-    return std::visit(std::forward<Visitor>(v), value_);
+    return value_.visit(std::forward<Visitor>(v));
   }
 
  private:
-  std::variant<Group, Ident, Punct, Literal> value_;
+  OneOf<Group, Ident, Punct, Literal> value_;
 };
+KAVRO_ONE_OF_EXTERN(Group, Ident, Punct, Literal);
 
 inline bool TokenStream::empty() const { return trees_.empty(); }
 inline size_t TokenStream::size() const { return trees_.size(); }

@@ -4,6 +4,8 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>, TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim);
+
 KAVRO_DEFINE_BOXED(Type)
 KAVRO_DEFINE_BOXED(TypeBareFn)
 
@@ -105,7 +107,7 @@ void write_type(const TypeVerbatim& t, TokenStream& out) { out.extend(t.tokens);
 }  // namespace
 
 void Type::write_tokens(TokenStream& out) const {
-  std::visit([&](const auto& t) { write_type(t, out); }, kind);
+  visit([&](const auto& t) { write_type(t, out); }, kind);
 }
 
 void ReturnType::write_tokens(TokenStream& out) const {

@@ -7,7 +7,7 @@
 
 #include <optional>
 #include <type_traits>
-#include <variant>
+#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/attr.h"
@@ -144,7 +144,7 @@ KAVRO_DECLARE_BOXED(TypeBareFn);
 // The bare-function form is boxed: it is large and rare, and every type
 // on the parser's recursion path costs its size in stack.
 struct Type {
-  std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>,
+  OneOf<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>,
                TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim>
       kind;
 
@@ -158,10 +158,10 @@ struct Type {
   template <class T>
   T* as() {
     if constexpr (std::is_same_v<T, TypeBareFn>) {
-      auto* b = std::get_if<Box<TypeBareFn>>(&kind);
+      auto* b = get_if<Box<TypeBareFn>>(&kind);
       return b ? b->get() : nullptr;
     } else {
-      return std::get_if<T>(&kind);
+      return get_if<T>(&kind);
     }
   }
   template <class T>
@@ -170,6 +170,7 @@ struct Type {
   }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>, TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim);
 
 struct BareFnArg {
   std::vector<Attribute> attrs;

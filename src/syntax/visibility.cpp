@@ -2,10 +2,12 @@
 
 namespace syntax {
 
+KAVRO_ONE_OF_INSTANTIATE(VisInherited, VisPublic, VisRestricted);
+
 void Visibility::write_tokens(TokenStream& out) const {
-  if (auto* pub = std::get_if<VisPublic>(&kind)) {
+  if (auto* pub = get_if<VisPublic>(&kind)) {
     pub->pub_token.write_tokens(out);
-  } else if (auto* restricted = std::get_if<VisRestricted>(&kind)) {
+  } else if (auto* restricted = get_if<VisRestricted>(&kind)) {
     restricted->pub_token.write_tokens(out);
     TokenStream inner;
     if (restricted->in_token) restricted->in_token->write_tokens(inner);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "syntax/one_of.h"
 
 #include "syntax/fixed_tokens.h"
 #include "syntax/path.h"
@@ -26,11 +26,12 @@ struct VisRestricted {
 struct VisInherited {};
 
 struct Visibility {
-  std::variant<VisInherited, VisPublic, VisRestricted> kind;
+  OneOf<VisInherited, VisPublic, VisRestricted> kind;
 
   bool is_inherited() const { return kind.index() == 0; }
   void write_tokens(TokenStream& out) const;
 };
+KAVRO_ONE_OF_EXTERN(VisInherited, VisPublic, VisRestricted);
 
 Result<Visibility> parse_visibility(Parser& input);
 

@@ -27,7 +27,7 @@ using TypeWork = std::variant<const syntax::Type*, const syntax::Lifetime*>;
 
 // The parts of `ty` that are searched, in source order.
 void children(const syntax::Type& ty, std::vector<TypeWork>& out, std::set<syntax::Lifetime>& found) {
-  std::visit(Overloaded{
+  syntax::visit(Overloaded{
                  [&](const syntax::TypeSlice& t) { out.push_back(t.elem.get()); },
                  [&](const syntax::TypeArray& t) { out.push_back(t.elem.get()); },
                  [&](const syntax::TypePtr& t) { out.push_back(t.elem.get()); },
