@@ -13,7 +13,7 @@
 // deferred-panic slot and is raised here, once the expansion is back; the
 // slot is cleared first so that nothing leaks in from an earlier expansion on
 // this thread.
-syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, const Expansion& expand) {
+syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, Expansion expand) {
   (void)syntax::take_deferred_panic();
   syntax::Result<syntax::TokenStream> expanded = expand(input);
   if (auto message = syntax::take_deferred_panic()) syntax::panic(*message);

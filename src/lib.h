@@ -3,9 +3,8 @@
 // that replace it. A system panic leaves them as a syntax::Panic.
 #pragma once
 
-#include <functional>
-
 #include "internals/derive_kind.h"
+#include "syntax/function_ref.h"
 #include "syntax/result.h"
 #include "syntax/token.h"
 
@@ -19,8 +18,8 @@ syntax::TokenStream derive_deserialize(syntax::TokenStream input);
 
 // One expansion, as the entry points run it: the expander, then any panic
 // that a destructor had to defer. Shared with the test rigs' derives.
-using Expansion = std::function<syntax::Result<syntax::TokenStream>(syntax::TokenStream&)>;
-syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, const Expansion& expand);
+using Expansion = syntax::FunctionRef<syntax::Result<syntax::TokenStream>(syntax::TokenStream&)>;
+syntax::Result<syntax::TokenStream> run_expansion(syntax::TokenStream& input, Expansion expand);
 
 // An expansion's tokens, or its error as compile_error! invocations.
 syntax::TokenStream render(syntax::Result<syntax::TokenStream> expanded);

@@ -40,7 +40,7 @@ fn build() -> Result<(), BuildError> {
         return link_prebuilt(Path::new(&archive), &toolchain, &src);
     }
     let sources = units::engine_sources(&src).map_err(BuildError)?;
-    let grouping = units::group(&sources, &obj_dir.join("units"));
+    let grouping = units::group(&sources, &src, &obj_dir.join("units"));
 
     // Objects built with other flags are all stale.
     let fingerprint_file = obj_dir.join("flags");

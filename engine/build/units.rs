@@ -3,7 +3,9 @@
 //! headers, so compiling each on its own parses and instantiates that code
 //! once per file; a unit that `#include`s several files pays for it once.
 //! The units are balanced by size and handed out largest first, so the
-//! compiles finish together.
+//! compiles finish together. Files of the Rust syntax layer share units only
+//! with each other: they need none of the model's and generators' headers,
+//! which every other unit pays for.
 //!
 //! A grouping, once made, is kept for as long as the set of files stays the
 //! same: editing a file then recompiles only its unit, where a regrouping
@@ -49,7 +51,7 @@ pub fn engine_sources(src: &Path) -> Result<Vec<Source>, String> {
 
 /// The grouping recorded in `record` if it covers exactly `sources`, or a
 /// new one, recorded there. Each unit lists its files in path order.
-pub fn group(sources: &[Source], record: &Path) -> Vec<Vec<PathBuf>> {
+pub fn group(sources: &[Source], src: &Path, record: &Path) -> Vec<Vec<PathBuf>> {
     let paths: Vec<&Path> = sources.iter().map(|s| s.path.as_path()).collect();
     if let Some(units) = read_record(record) {
         let mut recorded: Vec<&Path> = units.iter().flatten().map(PathBuf::as_path).collect();
@@ -58,7 +60,14 @@ pub fn group(sources: &[Source], record: &Path) -> Vec<Vec<PathBuf>> {
             return units;
         }
     }
-    let units = balance(sources, UNIT_COUNT);
+    let syntax_dir = src.join("syntax");
+    let (syntax, rest): (Vec<&Source>, Vec<&Source>) = sources.iter().partition(|s| s.path.starts_with(&syntax_dir));
+    let size = |layer: &[&Source]| layer.iter().map(|s| s.size).sum::<u64>();
+    let total = (size(&syntax) + size(&rest)).max(1);
+    // Units shared out in proportion to each layer's size.
+    let syntax_units = ((size(&syntax) * UNIT_COUNT as u64 + total / 2) / total).clamp(1, UNIT_COUNT as u64 - 1) as usize;
+    let mut units = balance(&syntax, syntax_units);
+    units.extend(balance(&rest, UNIT_COUNT - syntax_units));
     let text: String = units
         .iter()
         .map(|unit| unit.iter().map(|p| format!("{}\n", p.display())).collect::<String>() + "\n")
@@ -68,8 +77,8 @@ pub fn group(sources: &[Source], record: &Path) -> Vec<Vec<PathBuf>> {
 }
 
 /// Largest file first into the unit that holds the least so far.
-fn balance(sources: &[Source], count: usize) -> Vec<Vec<PathBuf>> {
-    let mut by_size: Vec<&Source> = sources.iter().collect();
+fn balance(sources: &[&Source], count: usize) -> Vec<Vec<PathBuf>> {
+    let mut by_size: Vec<&Source> = sources.to_vec();
     by_size.sort_by(|a, b| b.size.cmp(&a.size).then(a.path.cmp(&b.path)));
     let mut units: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count.min(sources.len()).max(1)];
     for source in by_size {

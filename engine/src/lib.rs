@@ -1,30 +1,7 @@
-//! The C++ engine behind `kavro_derive`, and the bridge between it and the
-//! compiler's token streams. The engine's sources live in the repository's
-//! `src/`; this crate's build script compiles them into a static archive that
-//! every crate depending on this one links. Being an ordinary library, it is
-//! built once whichever features or derives the crates above it use.
-
-extern crate proc_macro;
-
-#[doc(hidden)]
-pub mod abi;
-mod convert;
-#[doc(hidden)]
-pub mod wire;
-
-use proc_macro::TokenStream;
-
-pub use abi::{Derive, EngineOutput, EntryPoint};
-
-/// Runs one derive through the engine. A panic of the engine becomes a
-/// panic here, which the compiler reports as a failed derive.
-pub fn expand(derive: Derive, input: TokenStream) -> TokenStream {
-    convert::expand(abi::kavro_engine_expand, derive as u32, input)
-}
-
-/// The same for a derive behind another entry point that answers in the
-/// engine's buffer format, as the test rigs' derives do.
-#[doc(hidden)]
-pub fn expand_through(entry: EntryPoint, derive_id: u32, input: TokenStream) -> TokenStream {
-    convert::expand(entry, derive_id, input)
-}
+//! The C++ engine behind `kavro_derive`, compiled by this crate's build
+//! script (build/) from the repository's `src/` into a static archive that
+//! every crate depending on this one links. It holds no Rust: the calls into
+//! the engine are in `kavro_derive_bridge`, which does not depend on this
+//! crate, so that cargo compiles the two at the same time; the derive crate
+//! names both.
+#![no_std]

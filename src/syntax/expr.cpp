@@ -438,7 +438,7 @@ KAVRO_PARSE_NOINLINE Result<Expr> make_group(const Group& group, Result<Expr> in
 KAVRO_PARSE_NOINLINE Result<Expr> parse_group_atom(Parser& input, bool allow_struct) {
   Cursor inside;
   const Group* g = input.cursor().group(Delimiter::None, &inside);
-  std::unordered_set<const Group*>& not_one_expr = input.depth().not_one_expr;
+  GroupSet& not_one_expr = input.depth().not_one_expr;
   if (not_one_expr.contains(g)) return parse_atom(input, allow_struct, false);
   Parser content(inside, g->close_span, input.depth());
   Result<Expr> inner = parse_expr(content);

@@ -43,7 +43,7 @@ Status parse_nested_meta(Parser& input, const NestedMetaHandler& handler) {
   }
 }
 
-Status parse_attribute_args(const Attribute& attr, const std::function<Status(Parser&)>& parse) {
+Status parse_attribute_args(const Attribute& attr, FunctionRef<Status(Parser&)> parse) {
   if (const Path* path = attr.meta.as_path()) {
     return Error::spanned_by(*path, "expected attribute arguments in parentheses: " + attribute_style_text(attr) +
                                         "[" + path_text(*path) + "(...)]");

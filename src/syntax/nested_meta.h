@@ -5,17 +5,17 @@
 // it; the handler reads the value it expects. Keys may be keywords (`crate`).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "syntax/attr.h"
+#include "syntax/function_ref.h"
 #include "syntax/parser.h"
 #include "syntax/path.h"
 
 namespace syntax {
 
 class NestedMeta;
-using NestedMetaHandler = std::function<Status(NestedMeta&)>;
+using NestedMetaHandler = FunctionRef<Status(NestedMeta&)>;
 
 class NestedMeta {
  public:
@@ -47,6 +47,6 @@ Status parse_nested_meta(const Attribute& attr, const NestedMetaHandler& handler
 
 // Parses the attribute's argument list with `parse`, which must read all of
 // it; the same refusals as above for the other two forms.
-Status parse_attribute_args(const Attribute& attr, const std::function<Status(Parser&)>& parse);
+Status parse_attribute_args(const Attribute& attr, FunctionRef<Status(Parser&)> parse);
 
 }  // namespace syntax

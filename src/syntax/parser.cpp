@@ -88,6 +88,16 @@ bool at_group(Cursor c, Delimiter delimiter) { return c.group(delimiter) != null
 
 KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
 
+bool GroupSet::contains(const Group* group) const {
+  return std::binary_search(groups_.begin(), groups_.end(), reinterpret_cast<uintptr_t>(group));
+}
+
+void GroupSet::insert(const Group* group) {
+  auto key = reinterpret_cast<uintptr_t>(group);
+  auto at = std::lower_bound(groups_.begin(), groups_.end(), key);
+  if (at == groups_.end() || *at != key) groups_.insert(at, key);
+}
+
 Cursor Parser::ahead(int n) const {
   Cursor c = cursor_;
   for (int i = 0; i < n; ++i) c = c.next_token();

@@ -7,10 +7,10 @@
 // helper that parses a whole token stream and rejects leftovers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,10 +42,20 @@ inline constexpr int kMaxParseDepth = 256;
 // expression). Such a group is read through as if it were not there;
 // trying it again whenever an enclosing group is read through would take
 // time exponential in how deep the groups nest.
+// Groups by address, for the few of one input that a parse marks; sorted.
+class GroupSet {
+ public:
+  bool contains(const Group* group) const;
+  void insert(const Group* group);
+
+ private:
+  std::vector<uintptr_t> groups_;
+};
+
 struct ParseDepth {
   int current = 0;
-  std::unordered_set<const Group*> not_one_type;
-  std::unordered_set<const Group*> not_one_expr;
+  GroupSet not_one_type;
+  GroupSet not_one_expr;
 };
 
 // Holds one level of the recursion budget until destroyed.

@@ -4,6 +4,7 @@
 #include "syntax/quote.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -282,12 +283,15 @@ Template::Template(std::string_view text) {
   auto tokens = lex(text, Span::call_site());
   if (!tokens.ok()) impl->fail("lexing failed (" + tokens.error().message() + ")");
   impl->nodes = Compiler(*impl).compile(*tokens, nullptr);
-  impl_ = std::move(impl);
+  impl_ = impl.release();
 }
 
-Template::~Template() = default;
-Template::Template(Template&&) noexcept = default;
-Template& Template::operator=(Template&&) noexcept = default;
+Template::~Template() { delete impl_; }
+Template::Template(Template&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
+Template& Template::operator=(Template&& other) noexcept {
+  std::swap(impl_, other.impl_);
+  return *this;
+}
 
 void Template::expand_into(TokenStream& out, QuoteArgs args) const {
   Expander(*impl_, args, nullptr).run(impl_->nodes, out);

@@ -38,14 +38,14 @@
 // inside the call (temporaries live until the call returns).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "syntax/format.h"
 #include "syntax/span.h"
@@ -61,11 +61,23 @@ inline constexpr bool is_optional = false;
 template <class T>
 inline constexpr bool is_optional<std::optional<T>> = true;
 
-// Random-access ranges whose elements are real objects (not proxies, so that
-// a pointer to an element stays valid), such as std::vector and std::array.
+// Lists of values: std::vector and std::array (kept to these two, which is
+// all the generators pass, because a general range concept costs every file
+// that quotes a noticeable share of its build).
 template <class T>
-concept ListOfObjects = std::ranges::random_access_range<const T> && std::ranges::sized_range<const T> &&
-                        std::is_lvalue_reference_v<std::ranges::range_reference_t<const T>>;
+struct ListOf {
+  static constexpr bool is_list = false;
+};
+template <class T, class A>
+struct ListOf<std::vector<T, A>> {
+  static constexpr bool is_list = true;
+  using Element = T;
+};
+template <class T, size_t N>
+struct ListOf<std::array<T, N>> {
+  static constexpr bool is_list = true;
+  using Element = T;
+};
 
 template <class T>
 consteval bool quotable() {
@@ -73,8 +85,8 @@ consteval bool quotable() {
     return true;
   } else if constexpr (is_optional<T>) {
     return quotable<typename T::value_type>();
-  } else if constexpr (ListOfObjects<T>) {
-    return quotable<std::remove_cvref_t<std::ranges::range_reference_t<const T>>>();
+  } else if constexpr (ListOf<T>::is_list) {
+    return quotable<typename ListOf<T>::Element>();
   } else {
     return false;
   }
@@ -111,10 +123,8 @@ constexpr ValueOps make_ops() {
                     [](const void* p, size_t) { return make_value(**static_cast<const T*>(p)); }};
   } else {
     return ValueOps{Shape::List, nullptr,
-                    [](const void* p) -> size_t { return std::ranges::size(*static_cast<const T*>(p)); },
-                    [](const void* p, size_t i) {
-                      return make_value(std::ranges::begin(*static_cast<const T*>(p))[static_cast<std::ptrdiff_t>(i)]);
-                    }};
+                    [](const void* p) -> size_t { return static_cast<const T*>(p)->size(); },
+                    [](const void* p, size_t i) { return make_value((*static_cast<const T*>(p))[i]); }};
   }
 }
 
@@ -171,7 +181,8 @@ class Template {
   void expand_spanned_into(TokenStream& out, Span span, QuoteArgs args = {}) const;
 
  private:
-  std::unique_ptr<const quote_detail::CompiledTemplate> impl_;
+  // Owned; a plain pointer keeps <memory> out of every file that quotes.
+  const quote_detail::CompiledTemplate* impl_;
 };
 
 // One-shot forms: lex the template, then expand it.

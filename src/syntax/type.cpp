@@ -351,7 +351,7 @@ Result<Type> parse_type_form(Parser& input, TypeForm form, bool allow_plus);
 KAVRO_PARSE_NOINLINE Result<Type> parse_group_type(Parser& input, bool allow_plus) {
   Cursor inside;
   const Group* g = input.cursor().group(Delimiter::None, &inside);
-  std::unordered_set<const Group*>& not_one_type = input.depth().not_one_type;
+  GroupSet& not_one_type = input.depth().not_one_type;
   if (not_one_type.contains(g)) return parse_type_form(input, classify_type(input, allow_plus, false), allow_plus);
   Parser content(inside, g->close_span, input.depth());
   Result<Type> elem = parse_type(content);

@@ -5,7 +5,10 @@
 
 extern crate proc_macro;
 
-use kavro_derive_engine::EngineOutput;
+// Links the engine the rigs' derives call into.
+extern crate kavro_derive_engine;
+
+use kavro_derive_bridge::EngineOutput;
 use proc_macro::TokenStream;
 
 /// The ids of src/testing/rig_derives.h.
@@ -25,7 +28,7 @@ extern "C" {
 }
 
 fn expand(derive: RigDerive, input: TokenStream) -> TokenStream {
-    kavro_derive_engine::expand_through(kavro_rig_expand, derive as u32, input)
+    kavro_derive_bridge::expand_through(kavro_rig_expand, derive as u32, input)
 }
 
 /// Re-emits the item with `Echo` appended to its name.
@@ -67,8 +70,8 @@ mod tests {
     //! messages.
 
     use super::*;
-    use kavro_derive_engine::abi;
-    use kavro_derive_engine::wire::{self, Delimiter, Event, IntegerSuffix, Origin, Writer};
+    use kavro_derive_bridge::abi;
+    use kavro_derive_bridge::wire::{self, Delimiter, Event, IntegerSuffix, Origin, Writer};
 
     fn expand(derive: RigDerive, input: &[u8]) -> Result<abi::EngineBuffer, String> {
         abi::expand(kavro_rig_expand, derive as u32, input)

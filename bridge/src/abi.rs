@@ -100,6 +100,9 @@ mod tests {
     use super::*;
     use crate::wire::{self, Delimiter, Event, Origin, Writer};
 
+    // The engine's archive, for the entry points below.
+    extern crate kavro_derive_engine;
+
     fn serialize(input: &[u8]) -> Result<EngineBuffer, String> {
         expand(kavro_engine_expand, Derive::Serialize as u32, input)
     }
