@@ -60,21 +60,31 @@ TEST(WrapInConst, WrittenTokensAtCallSiteAndInsertedOnesKeepTheirSpans) {
   syntax::TokenStream plain = wrap_in_const(nullptr, code_at(code_span));
   // `#[doc(hidden)] #[allow(...)] const _ : () = { ... } ;`
   ASSERT_EQ(plain.size(), 11u);
-  const syntax::Group* body = plain[9].group();
+  auto body = plain[9].group();
   ASSERT_TRUE(body && body->delimiter == syntax::Delimiter::Brace);
-  const syntax::TokenStream& inside = body->stream;
+  syntax::TokenView inside = body->stream;
   ASSERT_GE(inside.size(), 5u);
   EXPECT_TRUE(inside.back().span() == code_span);
 
-  syntax::TokenStream written = plain;
-  std::vector<syntax::TokenTree>& contents = written[9].group()->stream.trees();
-  contents.erase(contents.end() - 5, contents.end());  // `impl X for S {}`
+  // Without `impl X for S {}`, what is left is the wrapper's own.
+  syntax::TokenStream written;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (i != 9) {
+      written.push(plain[i]);
+      continue;
+    }
+    std::vector<syntax::TokenTree> kept(inside.begin(), inside.end());
+    kept.resize(kept.size() - 5);
+    syntax::TokenStream contents;
+    for (syntax::TokenTree tree : kept) contents.push(tree);
+    written.push(syntax::Group{body->delimiter, std::move(contents), body->span, body->open_span, body->close_span});
+  }
   EXPECT_TRUE(all_at_call_site(written));
 
   BuiltModel custom(R"(#[kavro(crate = "::my::path")] struct S;)");
   ASSERT_TRUE(custom.model);
   syntax::TokenStream wrapped = wrap_in_const(custom.model->attrs.custom_kavro_path(), {});
-  const syntax::TokenStream& import = wrapped[9].group()->stream;
+  syntax::TokenView import = wrapped[9].group()->stream;
   ASSERT_TRUE(import[0].is_ident("use") && import[1].is_punct(':'));
   EXPECT_TRUE(import[0].span().is_call_site());
   EXPECT_EQ(custom.source.covered(import[1].span(), import[1].span()), R"("::my::path")");

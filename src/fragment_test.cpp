@@ -49,8 +49,8 @@ TEST(Fragment, WrapperTokensAtCallSiteAndContentsKeepTheirSpans) {
   const syntax::Span user{7};
   syntax::TokenStream block = syntax::to_token_stream(Expr{make(Fragment::Block, "x", user)});
   ASSERT_EQ(block.size(), 1u);
-  const syntax::Group* braces = block[0].group();
-  ASSERT_NE(braces, nullptr);
+  auto braces = block[0].group();
+  ASSERT_TRUE(braces);
   EXPECT_EQ(braces->delimiter, syntax::Delimiter::Brace);
   EXPECT_TRUE(braces->open_span.is_call_site() && braces->close_span.is_call_site());
   EXPECT_EQ(braces->stream[0].span(), user);

@@ -150,9 +150,9 @@ TEST(Pretend, PiecesKeepTheItemsSpans) {
   std::vector<std::string> from_item;
   // Depth first: every token that is not at the call site, with the source
   // text it points at.
-  std::function<void(const syntax::TokenStream&)> collect = [&](const syntax::TokenStream& stream) {
-    for (const syntax::TokenTree& tree : stream) {
-      if (const syntax::Group* group = tree.group()) {
+  std::function<void(syntax::TokenView)> collect = [&](syntax::TokenView stream) {
+    for (syntax::TokenTree tree : stream) {
+      if (auto group = tree.group()) {
         EXPECT_TRUE(group->span.is_call_site());
         collect(group->stream);
       } else if (!tree.span().is_call_site()) {

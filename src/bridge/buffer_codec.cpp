@@ -42,22 +42,8 @@ uint32_t read_u32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-void write_u32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(v >> shift));
-}
-
 void put_u32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-std::string_view suffix_text(IntegerSuffix suffix) {
-  switch (suffix) {
-    case IntegerSuffix::None: return "";
-    case IntegerSuffix::U32: return "u32";
-    case IntegerSuffix::U64: return "u64";
-    case IntegerSuffix::Usize: return "usize";
-  }
-  return "";
 }
 
 // ---- decoding ----
@@ -71,23 +57,27 @@ struct Record {
   uint32_t span;
 };
 
+// The buffer's records become the stream's nearly as they are, and its
+// string pool becomes the stream's pool: texts keep their offsets.
 class Decoder {
  public:
   explicit Decoder(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   DecodedBuffer run() {
     read_header();
-    // Each open group is a frame; the bottom frame is the whole stream.
-    struct Frame {
-      syntax::Group group;
-      size_t open_record;
+    std::vector<syntax::TokenRecord> out;
+    out.reserve(record_count_);
+    // The open groups: where each open record went, and the span its close
+    // record will carry.
+    struct Open {
+      uint32_t record;
+      uint32_t close_span;
+      size_t wire_record;
     };
-    std::vector<Frame> open;
-    syntax::TokenStream top;
+    std::vector<Open> open;
     std::optional<syntax::Error> too_deep;
     // Groups past the nesting limit are still validated, but not built.
     size_t skipped_depth = 0;
-    auto current = [&]() -> syntax::TokenStream& { return open.empty() ? top : open.back().group.stream; };
 
     for (size_t i = 0; i < record_count_; ++i) {
       Record r = record(i);
@@ -95,17 +85,14 @@ class Decoder {
         case RecordKind::GroupOpen: {
           if (r.a > uint8_t(syntax::Delimiter::None)) malformed(at(i) + "unknown delimiter " + std::to_string(r.a));
           if (r.b != 0) malformed(at(i) + "reserved field is not zero");
-          syntax::Group group;
-          group.delimiter = syntax::Delimiter(r.a);
-          group.span = span(i, r.span);
-          group.open_span = span(i, r.x);
-          group.close_span = span(i, r.y);
+          syntax::Span whole = span(i, r.span), open_span = span(i, r.x), close_span = span(i, r.y);
           if (skipped_depth > 0 || open.size() == kMaxGroupNesting) {
-            if (!too_deep) too_deep = too_deep_error(group);
+            if (!too_deep) too_deep = too_deep_error(open_span, close_span);
             ++skipped_depth;
             break;
           }
-          open.push_back(Frame{std::move(group), i});
+          open.push_back(Open{uint32_t(out.size()), close_span.handle, i});
+          out.push_back(syntax::TokenRecord{syntax::RecordKind::Open, r.a, 0, 0, 0, open_span.handle, whole});
           break;
         }
         case RecordKind::GroupClose: {
@@ -117,37 +104,39 @@ class Decoder {
             break;
           }
           if (open.empty()) malformed(at(i) + "group close without an open group");
-          syntax::Group group = std::move(open.back().group);
+          Open o = open.back();
           open.pop_back();
-          current().push(std::move(group));
+          auto distance = uint32_t(out.size()) - o.record;
+          out[o.record].x = distance;
+          out.push_back(syntax::TokenRecord{syntax::RecordKind::Close, out[o.record].a, 0, 0, distance, o.close_span,
+                                            syntax::Span()});
           break;
         }
         case RecordKind::Ident:
         case RecordKind::Punct:
-        case RecordKind::Literal:
-          if (skipped_depth > 0) {
-            token(i, r);
-          } else {
-            current().push(token(i, r));
-          }
+        case RecordKind::Literal: {
+          syntax::TokenRecord token = this->token(i, r);
+          if (skipped_depth == 0) out.push_back(token);
           break;
+        }
         default:
           malformed(at(i) + "unknown record kind " + std::to_string(uint8_t(r.kind)));
       }
     }
-    if (!open.empty()) malformed("group opened at record " + std::to_string(open.back().open_record) + " is never closed");
+    if (!open.empty()) malformed("group opened at record " + std::to_string(open.back().wire_record) + " is never closed");
     if (skipped_depth > 0) malformed("a group is never closed");
-    return DecodedBuffer{std::move(top), span_count_, std::move(too_deep)};
+    auto tokens = syntax::TokenStream::from_records(std::move(out), std::string(pool_));
+    return DecodedBuffer{std::move(tokens), span_count_, std::move(too_deep)};
   }
 
  private:
-  static syntax::Error too_deep_error(const syntax::Group& group) {
-    return syntax::Error(group.open_span, group.close_span,
+  static syntax::Error too_deep_error(syntax::Span open_span, syntax::Span close_span) {
+    return syntax::Error(open_span, close_span,
                          "item nested too deeply: more than " + std::to_string(kMaxGroupNesting) +
                              " levels of delimited groups");
   }
 
-  syntax::TokenTree token(size_t i, const Record& r) const {
+  syntax::TokenRecord token(size_t i, const Record& r) const {
     switch (r.kind) {
       case RecordKind::Ident: {
         if (r.a > 1 || r.b != 0) malformed(at(i) + "bad identifier flags");
@@ -155,19 +144,18 @@ class Decoder {
         if (text.empty()) malformed(at(i) + "empty identifier");
         if (!is_utf8(text)) malformed(at(i) + "identifier is not UTF-8");
         if (text.starts_with("r#")) malformed(at(i) + "identifier text carries the raw prefix");
-        syntax::Span s = span(i, r.span);
-        if (r.a) return syntax::Ident::make_raw(text, s);
-        return syntax::Ident{std::string(text), false, s};
+        return syntax::TokenRecord{syntax::RecordKind::Ident, r.a, 0, 0, r.x, r.y, span(i, r.span)};
       }
       case RecordKind::Punct: {
         if (r.a == 0 || kPunctChars.find(char(r.a)) == std::string_view::npos) {
           malformed(at(i) + "unsupported punctuation character " + std::to_string(r.a));
         }
         if (r.b > 1 || r.x != 0 || r.y != 0) malformed(at(i) + "bad punctuation fields");
-        return syntax::Punct{char(r.a), r.b ? syntax::Spacing::Joint : syntax::Spacing::Alone, span(i, r.span)};
+        return syntax::TokenRecord{syntax::RecordKind::Punct, r.a, r.b, 0, 0, 0, span(i, r.span)};
       }
       default:
-        return literal(i, r);
+        check_literal(i, r);
+        return syntax::TokenRecord{syntax::RecordKind::Literal, r.a, r.b, 0, r.x, r.y, span(i, r.span)};
     }
   }
 
@@ -211,20 +199,19 @@ class Decoder {
     return pool_.substr(r.x, r.y);
   }
 
-  syntax::Literal literal(size_t i, const Record& r) const {
+  void check_literal(size_t i, const Record& r) const {
     std::string_view text = pool_text(i, r);
-    syntax::Span s = span(i, r.span);
     auto origin = syntax::LiteralOrigin(r.a);
     if (origin != syntax::LiteralOrigin::Integer && r.b != 0) malformed(at(i) + "suffix on a non-integer literal");
     switch (origin) {
       case syntax::LiteralOrigin::Source:
         if (text.empty() || !is_utf8(text)) malformed(at(i) + "literal text is empty or not UTF-8");
-        return syntax::Literal::from_source(std::string(text), s);
+        return;
       case syntax::LiteralOrigin::String:
         if (!is_utf8(text)) malformed(at(i) + "string literal value is not UTF-8");
-        return syntax::Literal::string(text, s);
+        return;
       case syntax::LiteralOrigin::ByteString:
-        return syntax::Literal::byte_string(text, s);
+        return;
       case syntax::LiteralOrigin::Integer: {
         if (r.b > uint8_t(IntegerSuffix::Usize)) malformed(at(i) + "unknown integer suffix " + std::to_string(r.b));
         uint64_t value = 0;
@@ -232,7 +219,7 @@ class Decoder {
         if (!is_decimal(text) || ec != std::errc() || end != text.data() + text.size()) {
           malformed(at(i) + "integer literal is not a decimal u64");
         }
-        return syntax::Literal::integer(value, suffix_text(IntegerSuffix(r.b)), s);
+        return;
       }
     }
     malformed(at(i) + "unknown literal origin " + std::to_string(r.a));
@@ -246,122 +233,101 @@ class Decoder {
 
 // ---- encoding ----
 
+// The stream's records are written out one for one, and its pool, which
+// holds the texts in the forms the buffer carries, as it is.
 class Encoder {
  public:
-  explicit Encoder(uint32_t span_count) : span_count_(span_count) {}
+  Encoder(const syntax::TokenStream& tokens, uint32_t span_count) : tokens_(tokens), span_count_(span_count) {}
 
-  std::vector<uint8_t> run(const syntax::TokenStream& tokens) {
-    // Explicit stack of (stream, next index): generated code may nest deeply.
-    std::vector<std::pair<const syntax::TokenStream*, size_t>> stack{{&tokens, 0}};
-    while (!stack.empty()) {
-      auto& [stream, index] = stack.back();
-      if (index == stream->size()) {
-        stack.pop_back();
-        if (!stack.empty()) add(RecordKind::GroupClose, 0, 0, 0, 0, 0);
-        continue;
-      }
-      const syntax::TokenTree& tree = (*stream)[index++];
-      if (auto g = tree.group()) {
-        add(RecordKind::GroupOpen, uint8_t(g->delimiter), 0, handle(g->open_span), handle(g->close_span),
-            handle(g->span));
-        stack.emplace_back(&g->stream, 0);
-      } else if (auto id = tree.ident()) {
-        if (id->text.empty() || !is_utf8(id->text) || id->text.starts_with("r#")) {
-          unencodable("identifier '" + id->text + "'");
-        }
-        auto [offset, length] = intern(id->text);
-        add(RecordKind::Ident, id->raw ? 1 : 0, 0, offset, length, handle(id->span));
-      } else if (auto p = tree.punct()) {
-        if (p->ch == 0 || kPunctChars.find(p->ch) == std::string_view::npos) {
-          unencodable("punctuation character " + std::to_string(int(static_cast<unsigned char>(p->ch))));
-        }
-        add(RecordKind::Punct, uint8_t(p->ch), p->is_joint() ? 1 : 0, 0, 0, handle(p->span));
-      } else if (auto lit = tree.literal()) {
-        add_literal(*lit);
-      }
-    }
-    return finish();
-  }
-
- private:
-  void add_literal(const syntax::Literal& lit) {
-    uint8_t suffix = 0;
-    std::string_view text;
-    switch (lit.origin) {
-      case syntax::LiteralOrigin::Source:
-        text = lit.text;
-        if (text.empty() || !is_utf8(text)) unencodable("empty or non-UTF-8 literal text");
-        break;
-      case syntax::LiteralOrigin::String:
-        text = lit.value;
-        if (!is_utf8(text)) unencodable("string literal value is not UTF-8");
-        break;
-      case syntax::LiteralOrigin::ByteString:
-        text = lit.value;
-        break;
-      case syntax::LiteralOrigin::Integer:
-        text = lit.value;
-        if (!is_decimal(text)) unencodable("integer literal value '" + lit.value + "' is not decimal");
-        suffix = integer_suffix(lit.integer_suffix);
-        break;
-    }
-    auto [offset, length] = intern(text);
-    add(RecordKind::Literal, uint8_t(lit.origin), suffix, offset, length, handle(lit.span));
-  }
-
-  uint8_t integer_suffix(std::string_view suffix) const {
-    for (auto s : {IntegerSuffix::None, IntegerSuffix::U32, IntegerSuffix::U64, IntegerSuffix::Usize}) {
-      if (suffix_text(s) == suffix) return uint8_t(s);
-    }
-    unencodable("integer suffix '" + std::string(suffix) + "'");
-  }
-
-  uint32_t handle(syntax::Span span) const {
-    if (span.handle >= span_count_) {
-      unencodable("span handle " + std::to_string(span.handle) + " was not handed out by the compiler (" +
-                  std::to_string(span_count_) + " spans)");
-    }
-    return span.handle;
-  }
-
-  std::pair<uint32_t, uint32_t> intern(std::string_view text) {
-    if (pool_.size() + text.size() > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
-    auto offset = uint32_t(pool_.size());
-    pool_.append(text);
-    return {offset, uint32_t(text.size())};
-  }
-
-  void add(RecordKind kind, uint8_t a, uint8_t b, uint32_t x, uint32_t y, uint32_t span) {
-    if (record_count_ == UINT32_MAX) unencodable("more than 2^32 tokens");
-    records_.push_back(uint8_t(kind));
-    records_.push_back(a);
-    records_.push_back(b);
-    records_.push_back(0);
-    write_u32(records_, x);
-    write_u32(records_, y);
-    write_u32(records_, span);
-    ++record_count_;
-  }
-
-  std::vector<uint8_t> finish() {
-    std::vector<uint8_t> out(wire::kHeaderSize + records_.size() + pool_.size());
+  std::vector<uint8_t> run() {
+    const std::vector<syntax::TokenRecord>& records = tokens_.records();
+    const std::string& pool = tokens_.pool();
+    if (records.size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
+    if (pool.size() > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
+    std::vector<uint8_t> out(wire::kHeaderSize + records.size() * wire::kRecordSize + pool.size());
     uint8_t* p = out.data();
     std::memcpy(p, wire::kMagic, sizeof wire::kMagic);
     put_u32(p + 4, wire::kVersion);
     put_u32(p + 8, span_count_);
-    put_u32(p + 12, record_count_);
-    put_u32(p + 16, uint32_t(pool_.size()));
+    put_u32(p + 12, uint32_t(records.size()));
+    put_u32(p + 16, uint32_t(pool.size()));
     p += wire::kHeaderSize;
-    if (!records_.empty()) std::memcpy(p, records_.data(), records_.size());
-    p += records_.size();
-    if (!pool_.empty()) std::memcpy(p, pool_.data(), pool_.size());
+    for (size_t i = 0; i < records.size(); ++i, p += wire::kRecordSize) write(records, i, p);
+    if (!pool.empty()) std::memcpy(p, pool.data(), pool.size());
     return out;
   }
 
+ private:
+  void write(const std::vector<syntax::TokenRecord>& records, size_t i, uint8_t* p) const {
+    const syntax::TokenRecord& r = records[i];
+    switch (r.kind) {
+      case syntax::RecordKind::Open:
+        put(p, RecordKind::GroupOpen, r.a, 0, handle(r.y), handle(records[i + r.x].y), handle(r.span.handle));
+        return;
+      case syntax::RecordKind::Close:
+        put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
+        return;
+      case syntax::RecordKind::Ident: {
+        std::string_view text = tokens_.text_of(r);
+        if (text.empty() || !is_utf8(text) || text.starts_with("r#")) {
+          unencodable("identifier '" + std::string(text) + "'");
+        }
+        put(p, RecordKind::Ident, r.a, 0, r.x, r.y, handle(r.span.handle));
+        return;
+      }
+      case syntax::RecordKind::Punct:
+        if (r.a == 0 || kPunctChars.find(char(r.a)) == std::string_view::npos) {
+          unencodable("punctuation character " + std::to_string(int(r.a)));
+        }
+        put(p, RecordKind::Punct, r.a, r.b, 0, 0, handle(r.span.handle));
+        return;
+      case syntax::RecordKind::Literal:
+        check_literal(r);
+        put(p, RecordKind::Literal, r.a, r.b, r.x, r.y, handle(r.span.handle));
+        return;
+    }
+    unencodable("an unknown token record");
+  }
+
+  void check_literal(const syntax::TokenRecord& r) const {
+    std::string_view text = tokens_.text_of(r);
+    switch (syntax::LiteralOrigin(r.a)) {
+      case syntax::LiteralOrigin::Source:
+        if (text.empty() || !is_utf8(text)) unencodable("empty or non-UTF-8 literal text");
+        return;
+      case syntax::LiteralOrigin::String:
+        if (!is_utf8(text)) unencodable("string literal value is not UTF-8");
+        return;
+      case syntax::LiteralOrigin::ByteString:
+        return;
+      case syntax::LiteralOrigin::Integer:
+        if (!is_decimal(text)) unencodable("integer literal value '" + std::string(text) + "' is not decimal");
+        if (r.b > uint8_t(IntegerSuffix::Usize)) unencodable("integer suffix " + std::to_string(int(r.b)));
+        return;
+    }
+    unencodable("literal origin " + std::to_string(int(r.a)));
+  }
+
+  uint32_t handle(uint32_t span) const {
+    if (span >= span_count_) {
+      unencodable("span handle " + std::to_string(span) + " was not handed out by the compiler (" +
+                  std::to_string(span_count_) + " spans)");
+    }
+    return span;
+  }
+
+  static void put(uint8_t* p, RecordKind kind, uint8_t a, uint8_t b, uint32_t x, uint32_t y, uint32_t span) {
+    p[0] = uint8_t(kind);
+    p[1] = a;
+    p[2] = b;
+    p[3] = 0;
+    put_u32(p + 4, x);
+    put_u32(p + 8, y);
+    put_u32(p + 12, span);
+  }
+
+  const syntax::TokenStream& tokens_;
   uint32_t span_count_;
-  uint32_t record_count_ = 0;
-  std::vector<uint8_t> records_;
-  std::string pool_;
 };
 
 }  // namespace
@@ -369,7 +335,7 @@ class Encoder {
 DecodedBuffer decode_token_buffer(std::span<const uint8_t> bytes) { return Decoder(bytes).run(); }
 
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count) {
-  return Encoder(span_count).run(tokens);
+  return Encoder(tokens, span_count).run();
 }
 
 }  // namespace bridge

@@ -14,8 +14,8 @@
 
 namespace bridge {
 
-// Token trees are destroyed and copied recursively, so the engine takes no
-// item nested deeper than this; no real item comes near it.
+// The engine takes no item nested deeper than this, which no real item
+// comes near; past it the item is answered with one compile error.
 inline constexpr size_t kMaxGroupNesting = 1024;
 
 struct DecodedBuffer {

@@ -26,9 +26,9 @@ using syntax::TokenStream;
 using ::testing::HasSubstr;
 
 // Everything the codec must keep: kinds, texts, flags, origins and spans.
-std::string describe(const TokenStream& tokens) {
+std::string describe(syntax::TokenView tokens) {
   std::string out;
-  for (const auto& tree : tokens) {
+  for (syntax::TokenTree tree : tokens) {
     auto at = [](Span s) { return "@" + std::to_string(s.handle); };
     if (auto g = tree.group()) {
       out += "G" + std::to_string(int(g->delimiter)) + at(g->span) + at(g->open_span) + at(g->close_span) + "(" +
@@ -38,8 +38,8 @@ std::string describe(const TokenStream& tokens) {
     } else if (auto p = tree.punct()) {
       out += std::string("P") + p->ch + (p->is_joint() ? "j" : "a") + at(p->span);
     } else if (auto l = tree.literal()) {
-      out += "L" + std::to_string(int(l->origin)) + "[" + l->text + "|" + l->value + "|" + l->integer_suffix + "]" +
-             at(l->span);
+      out += "L" + std::to_string(int(l->origin)) + "[" + l->text() + "|" + std::string(l->stored) + "|" +
+             std::string(syntax::suffix_text(l->suffix)) + "]" + at(l->span);
     }
     out += " ";
   }
@@ -84,21 +84,21 @@ void expect_panic(const std::function<void()>& f, const std::string& message) {
 }
 
 TEST(BufferCodec, EncodingRefusesTokensTheCompilerCannotTake) {
-  auto encode_one = [](syntax::TokenTree tree, uint32_t spans = 4) {
+  auto encode_one = [](const auto& token, uint32_t spans = 4) {
     TokenStream s;
-    s.push(std::move(tree));
+    s.push(token);
     return [s, spans] { encode_token_buffer(s, spans); };
   };
   Literal bad_integer = Literal::integer(5);
-  bad_integer.value = "5e3";
+  bad_integer.stored = "5e3";
   Literal bad_suffix = Literal::integer(5);
-  bad_suffix.integer_suffix = "i8";
+  bad_suffix.suffix = syntax::IntegerSuffix(7);
   expect_panic(encode_one(Ident::make("x", Span{4})), "span handle 4 was not handed out");
   expect_panic(encode_one(Punct{'a', Spacing::Alone, {}}), "punctuation character 97");
   expect_panic(encode_one(Ident{"r#x", false, {}}), "identifier 'r#x'");
   expect_panic(encode_one(Ident{"", false, {}}), "identifier ''");
   expect_panic(encode_one(bad_integer), "is not decimal");
-  expect_panic(encode_one(bad_suffix), "integer suffix 'i8'");
+  expect_panic(encode_one(bad_suffix), "integer suffix 7");
   expect_panic(encode_one(Literal::from_source("", {})), "empty or non-UTF-8 literal");
   expect_panic(encode_one(Literal::from_source("\"\xff\"", {})), "empty or non-UTF-8 literal");
 }
@@ -147,7 +147,7 @@ TEST(BufferCodec, DecodingRejectsMalformedBuffers) {
       {"utf-8", patched(pool, 0xff), "record 0: identifier is not UTF-8"},
       {"stray close", stray_close, "record 0: group close without an open group"},
   };
-  for (const auto& c : cases) {
+  for (auto c : cases) {
     SCOPED_TRACE(c.name);
     expect_panic([&] { decode_token_buffer(c.bytes); }, std::string("malformed token buffer: ") + c.message);
   }

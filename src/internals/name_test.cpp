@@ -124,10 +124,10 @@ TEST(Name, PrintsAsOneEscapedStringLiteralAtItsSpan) {
   for (const Case& c : cases) {
     syntax::TokenStream out = syntax::to_token_stream(Name(c.value, Span{9}));
     ASSERT_EQ(out.size(), 1u);
-    const syntax::Literal* lit = out[0].literal();
-    ASSERT_NE(lit, nullptr);
-    EXPECT_EQ(lit->text, c.literal_text);
-    EXPECT_EQ(lit->value, c.value);
+    auto lit = out[0].literal();
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->text(), c.literal_text);
+    EXPECT_EQ(lit->stored, c.value);
     EXPECT_EQ(lit->origin, syntax::LiteralOrigin::String);
     EXPECT_EQ(lit->span, Span{9});
   }

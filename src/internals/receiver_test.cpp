@@ -94,13 +94,13 @@ TEST(ReplaceReceiver, LeavesAttributesDiscriminantsAndUnionsAlone) {
 
 // Each token as text, marked `$` when it carries `self_span` and `~` when it
 // carries the call site.
-std::string marked(const syntax::TokenStream& tokens, syntax::Span self_span) {
+std::string marked(syntax::TokenView tokens, syntax::Span self_span) {
   std::string out;
-  for (const syntax::TokenTree& token : tokens) {
+  for (syntax::TokenTree token : tokens) {
     if (!out.empty()) out += ' ';
     if (token.span() == self_span) out += '$';
     if (token.span().is_call_site()) out += '~';
-    if (const syntax::Group* group = token.group()) {
+    if (auto group = token.group()) {
       static const char* open[] = {"(", "{", "[", ""};
       static const char* close[] = {")", "}", "]", ""};
       auto d = static_cast<size_t>(group->delimiter);
@@ -119,10 +119,11 @@ TEST(ReplaceReceiver, EveryReplacementTokenCarriesTheSpanOfItsSelf) {
   auto input = syntax::parse_derive_input(tokens);
   ASSERT_TRUE(input.ok());
   std::vector<syntax::Span> self_spans;
-  for (const syntax::TokenTree& token : tokens.back().group()->stream) {
+  syntax::TokenView body = tokens.back().group()->stream;
+  for (syntax::TokenTree token : body) {
     if (token.is_ident("Self")) self_spans.push_back(token.span());
   }
-  const syntax::TokenStream& array = tokens.back().group()->stream.back().group()->stream;
+  syntax::TokenView array = tokens.back().group()->stream.back().group()->stream;
   self_spans.push_back(array[2].span());
   ASSERT_EQ(self_spans.size(), 3u);
 
@@ -178,9 +179,11 @@ TEST(Respan, GivesEveryTokenAtEveryDepthTheSpan) {
     if (token == "end") continue;
     EXPECT_TRUE(token.ends_with("@42") || token.ends_with("@42/42/42")) << token;
   }
-  syntax::TokenTree group = respan::respan_token(tokens[1], span);
-  EXPECT_EQ(syntax::testing::token_spans(syntax::to_token_stream(group)),
-            syntax::testing::token_spans(syntax::to_token_stream(respanned[1])));
+  syntax::TokenStream group;
+  group.push(tokens[1]);
+  syntax::TokenStream respanned_group;
+  respanned_group.push(respanned[1]);
+  EXPECT_EQ(syntax::testing::token_spans(respan::respan(group, span)), syntax::testing::token_spans(respanned_group));
 }
 
 TEST(Ungroup, LooksThroughInvisibleGroupsOnly) {

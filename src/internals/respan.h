@@ -7,11 +7,8 @@
 
 namespace internals::respan {
 
-// A copy of `stream` in which every token, at every depth, carries `span`.
-syntax::TokenStream respan(const syntax::TokenStream& stream, syntax::Span span);
-
-// A copy of `token` at `span`; a group gets it on both delimiters and on
-// everything inside.
-syntax::TokenTree respan_token(const syntax::TokenTree& token, syntax::Span span);
+// A copy of `stream` in which every token, at every depth, carries `span`;
+// a group gets it on both delimiters.
+syntax::TokenStream respan(syntax::TokenView stream, syntax::Span span);
 
 }  // namespace internals::respan

@@ -61,8 +61,8 @@ std::string path_text(const Path& path) {
 Result<Meta> parse_meta(Parser& input) {
   Path path = KAVRO_TRY(parse_path_any_ident(input));
   for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
-    if (const Group* g = input.cursor().group(d)) {
-      MetaList list{std::move(path), MacroDelimiter{d, DelimSpan::of(*g)}, g->stream};
+    if (Maybe<GroupRef> g = input.cursor().group(d)) {
+      MetaList list{std::move(path), MacroDelimiter{d, DelimSpan::of(*g)}, TokenStream(g->stream)};
       KAVRO_TRY(input.parse_group(d));
       return Meta{std::move(list)};
     }

@@ -29,7 +29,7 @@ TEST(Error, CombinesInOrder) {
   error.combine(std::move(more));
   error.combine(Error(Span{5}, "fourth"));
   std::vector<std::string> texts;
-  for (const auto& m : error.messages()) texts.push_back(m.message + "@" + std::to_string(m.start.handle) + "-" +
+  for (auto m : error.messages()) texts.push_back(m.message + "@" + std::to_string(m.start.handle) + "-" +
                                                         std::to_string(m.end.handle));
   EXPECT_EQ(texts, (std::vector<std::string>{"first@1-1", "second@2-3", "third@4-4", "fourth@5-5"}));
   EXPECT_EQ(error.message(), "first");
@@ -79,14 +79,14 @@ TEST(Error, RendersOneCompileErrorPerMessage) {
     Span end{ranges[m][1]};
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(out[m * 8 + i].span(), start) << i;
     auto group = out[m * 8 + 7].group();
-    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group);
     EXPECT_EQ(group->delimiter, Delimiter::Brace);
     EXPECT_EQ(group->span, end);
     EXPECT_EQ(group->open_span, end);
     EXPECT_EQ(group->close_span, end);
     ASSERT_EQ(group->stream.size(), 1u);
     auto literal = group->stream[0].literal();
-    ASSERT_NE(literal, nullptr);
+    ASSERT_TRUE(literal);
     EXPECT_EQ(literal->span, end);
     // Sent to the compiler as a typed string, never as hand-made text.
     EXPECT_EQ(literal->origin, LiteralOrigin::String);
@@ -96,8 +96,8 @@ TEST(Error, RendersOneCompileErrorPerMessage) {
 TEST(Error, MessageTextIsEscapedInTheLiteral) {
   auto out = Error(Span{1}, "expected \"a\\b\"\n").to_compile_error();
   auto literal = out.back().group()->stream[0].literal();
-  EXPECT_EQ(literal->value, "expected \"a\\b\"\n");
-  EXPECT_EQ(literal->text, "\"expected \\\"a\\\\b\\\"\\n\"");
+  EXPECT_EQ(literal->stored, "expected \"a\\b\"\n");
+  EXPECT_EQ(literal->text(), "\"expected \\\"a\\\\b\\\"\\n\"");
 }
 
 }  // namespace

@@ -429,7 +429,7 @@ KAVRO_PARSE_NOINLINE Atom classify_atom(const Parser& input, bool enter_groups) 
   return Atom::Other;
 }
 
-KAVRO_PARSE_NOINLINE Result<Expr> make_group(const Group& group, Result<Expr> inner) {
+KAVRO_PARSE_NOINLINE Result<Expr> make_group(const GroupRef& group, Result<Expr> inner) {
   return Expr{ExprGroup{DelimSpan::of(group), Box<Expr>(std::move(inner).value())}};
 }
 
@@ -437,17 +437,17 @@ KAVRO_PARSE_NOINLINE Result<Expr> make_group(const Group& group, Result<Expr> in
 // expression; otherwise its tokens are read as if it were not there.
 KAVRO_PARSE_NOINLINE Result<Expr> parse_group_atom(Parser& input, bool allow_struct) {
   Cursor inside;
-  const Group* g = input.cursor().group(Delimiter::None, &inside);
+  GroupRef g = *input.cursor().group(Delimiter::None, &inside);
   GroupSet& not_one_expr = input.depth().not_one_expr;
   if (not_one_expr.contains(g)) return parse_atom(input, allow_struct, false);
-  Parser content(inside, g->close_span, input.depth());
+  Parser content(inside, g.close_span, input.depth());
   Result<Expr> inner = parse_expr(content);
   if (!inner.ok() || !content.is_empty()) {
     not_one_expr.insert(g);
     return parse_atom(input, allow_struct, false);
   }
   input.advance_to(input.cursor().skip());
-  return make_group(*g, std::move(inner));
+  return make_group(g, std::move(inner));
 }
 
 KAVRO_PARSE_NOINLINE Result<Expr> parse_literal_atom(Parser& input) {
@@ -754,7 +754,7 @@ KAVRO_PARSE_NOINLINE Postfix classify_postfix(const Parser& input) {
 // accesses, the second one's member and `.` at the literal's span.
 KAVRO_PARSE_NOINLINE Status parse_tuple_field(Parser& input, token::Dot dot, Expr& expr) {
   Literal lit = KAVRO_TRY(input.parse_literal());
-  std::string_view text = lit.text;
+  std::string_view text = lit.stored;
   size_t point = text.find('.');
   std::string_view first = text.substr(0, point);
   if (!is_digits(first) || (point != std::string_view::npos && !is_digits(text.substr(point + 1)))) {

@@ -59,6 +59,7 @@ struct DelimSpan {
   Span close;
 
   static DelimSpan of(const Group& group) { return DelimSpan{group.span, group.open_span, group.close_span}; }
+  static DelimSpan of(const GroupRef& group) { return DelimSpan{group.span, group.open_span, group.close_span}; }
   static DelimSpan at(Span s) { return DelimSpan{s, s, s}; }
 };
 

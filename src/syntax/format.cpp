@@ -8,8 +8,8 @@ namespace syntax {
 
 void format_arg(std::string& out, std::string_view text) { out += text; }
 void format_arg(std::string& out, const Ident& ident) { out += ident.to_string(); }
-void format_arg(std::string& out, const Literal& literal) { out += literal.text; }
-void format_arg(std::string& out, const TokenTree& tree) { out += to_string(tree); }
+void format_arg(std::string& out, const Literal& literal) { out += literal.text(); }
+void format_arg(std::string& out, TokenTree tree) { out += to_string(tree); }
 void format_arg(std::string& out, const TokenStream& tokens) { out += to_string(tokens); }
 
 namespace format_detail {

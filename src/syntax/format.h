@@ -24,7 +24,7 @@ namespace syntax {
 void format_arg(std::string& out, std::string_view text);
 void format_arg(std::string& out, const Ident& ident);  // as written: `r#type`
 void format_arg(std::string& out, const Literal& literal);
-void format_arg(std::string& out, const TokenTree& tree);
+void format_arg(std::string& out, TokenTree tree);
 void format_arg(std::string& out, const TokenStream& tokens);
 
 namespace format_detail {

@@ -49,7 +49,9 @@ TEST(Format, ArgumentKinds) {
             "-9223372036854775808 18446744073709551615");
   EXPECT_EQ(format("{} {}", Ident::make("r#type"), Ident::make("plain")), "r#type plain");
   EXPECT_EQ(format("{}", Literal::from_source("b\"\\x00\"")), "b\"\\x00\"");
-  EXPECT_EQ(format("{} | {}", tokens, TokenTree(Punct{'#', Spacing::Alone, Span{}})), "x => | #");
+  TokenStream hash;
+  hash.push(Punct{'#', Spacing::Alone, Span{}});
+  EXPECT_EQ(format("{} | {}", tokens, hash[0]), "x => | #");
   EXPECT_EQ(format("{} {}", Named{}, PathNode{}), "named a :: B");
 }
 

@@ -48,7 +48,7 @@ class Lexer {
       return error(bad, bad + 1, "invalid UTF-8 in source text");
     }
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;  // a byte order mark is not a token
-    stack_.push_back(Frame{Delimiter::None, 0, Span::call_site(), {}});
+    stack_.push_back(Frame{Delimiter::None, 0, Span::call_site(), 0});
     while (pos_ < text_.size()) {
       if (auto e = next_token()) return std::move(*e);
     }
@@ -56,7 +56,7 @@ class Lexer {
       const Frame& open = stack_.back();
       return Error(open.open_span, std::string("unclosed delimiter: `") + open_char(open.delimiter) + "`");
     }
-    return std::move(stack_.back().stream);
+    return std::move(out_);
   }
 
  private:
@@ -64,7 +64,7 @@ class Lexer {
     Delimiter delimiter;
     size_t open_begin;
     Span open_span;
-    TokenStream stream;
+    uint32_t open_record;
   };
 
   char byte(size_t pos) const { return pos < text_.size() ? text_[pos] : '\0'; }
@@ -73,7 +73,7 @@ class Lexer {
     return spans_.span(static_cast<uint32_t>(begin), static_cast<uint32_t>(end));
   }
   Error error(size_t begin, size_t end, std::string message) { return Error(span(begin, end), std::move(message)); }
-  TokenStream& out() { return stack_.back().stream; }
+  TokenStream& out() { return out_; }
 
   size_t ident_end(size_t pos) const {
     for (auto d = at(pos); d.length && is_ident_continue(d.code_point); d = at(pos)) pos += d.length;
@@ -140,7 +140,8 @@ class Lexer {
       return error(pos_, pos_ + 1,
                    "too many nested delimiters: at most " + std::to_string(kMaxDelimiterDepth) + " are supported");
     }
-    stack_.push_back(Frame{delimiter, pos_, span(pos_, pos_ + 1), {}});
+    Span open_span = span(pos_, pos_ + 1);
+    stack_.push_back(Frame{delimiter, pos_, open_span, out_.open_group(delimiter, open_span, open_span)});
     ++pos_;
     return std::nullopt;
   }
@@ -150,11 +151,9 @@ class Lexer {
     if (stack_.back().delimiter != delimiter) {
       return error(pos_, pos_ + 1, std::string("mismatched closing delimiter: `") + ch + "`");
     }
-    Frame frame = std::move(stack_.back());
+    Frame frame = stack_.back();
     stack_.pop_back();
-    Group group{delimiter, std::move(frame.stream), span(frame.open_begin, pos_ + 1), frame.open_span,
-                span(pos_, pos_ + 1)};
-    out().push(std::move(group));
+    out_.close_group(frame.open_record, span(pos_, pos_ + 1), span(frame.open_begin, pos_ + 1));
     ++pos_;
     return std::nullopt;
   }
@@ -271,18 +270,18 @@ class Lexer {
   void push_doc(std::string_view content, bool inner, Span at) {
     out().push(Punct{'#', Spacing::Alone, at});
     if (inner) out().push(Punct{'!', Spacing::Alone, at});
-    TokenStream attr;
-    attr.reserve(3);
-    attr.push(Ident::make("doc", at));
-    attr.push(Punct{'=', Spacing::Alone, at});
-    attr.push(Literal::string(content, at));
-    out().push(Group::make(Delimiter::Bracket, std::move(attr), at));
+    uint32_t open = out_.open_group(Delimiter::Bracket, at, at);
+    out_.push(Ident::make("doc", at));
+    out_.push(Punct{'=', Spacing::Alone, at});
+    out_.push(Literal::string(content, at));
+    out_.close_group(open, at);
   }
 
   std::string_view text_;
   SpanSource& spans_;
   size_t pos_ = 0;
   std::vector<Frame> stack_;  // stack_[0] is the top level
+  TokenStream out_;
 };
 
 }  // namespace

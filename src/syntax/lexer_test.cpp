@@ -14,8 +14,8 @@ namespace {
 
 // Tokens as a compact text: identifiers as written, joint punctuation with a
 // `J` after it, literals as `lit(TEXT)`, groups with their delimiters.
-void dump(const TokenStream& tokens, std::string& out) {
-  for (const auto& tree : tokens) {
+void dump(TokenView tokens, std::string& out) {
+  for (auto tree : tokens) {
     if (!out.empty() && out.back() != '(' && out.back() != '[' && out.back() != '{') out += ' ';
     if (auto g = tree.group()) {
       static constexpr const char* kOpen[] = {"(", "{", "[", "<none>("};
@@ -29,7 +29,7 @@ void dump(const TokenStream& tokens, std::string& out) {
       out += p->ch;
       if (p->is_joint()) out += 'J';
     } else if (auto l = tree.literal()) {
-      out += "lit(" + l->text + ")";
+      out += "lit(" + l->text() + ")";
     }
   }
 }
@@ -48,7 +48,7 @@ struct Case {
 };
 
 void check_table(const std::vector<Case>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(dump(c.text), c.tokens) << "input: " << c.text;
+  for (auto c : cases) EXPECT_EQ(dump(c.text), c.tokens) << "input: " << c.text;
 }
 
 TEST(Lexer, IdentifiersAndRawIdentifiers) {
@@ -150,16 +150,16 @@ TEST(Lexer, DocCommentTokensCarryTheCommentSpanAndACookedString) {
   auto tokens = lex(text, spans);
   ASSERT_TRUE(tokens);
   ASSERT_EQ(tokens->size(), 4u);
-  const TokenTree& hash = (*tokens)[1];
-  const Group& bracket = *(*tokens)[2].group();
+  TokenTree hash = (*tokens)[1];
+  GroupRef bracket = *(*tokens)[2].group();
   EXPECT_EQ(map.describe(hash.span()), "1:3");
   EXPECT_EQ(map.describe_end(hash.span()), "1:12");
-  for (const auto& t : bracket.stream) EXPECT_EQ(map.describe(t.span()), "1:3");
+  for (auto t : bracket.stream) EXPECT_EQ(map.describe(t.span()), "1:3");
   EXPECT_EQ(map.describe(bracket.open_span), "1:3");
-  const Literal& doc = *bracket.stream[2].literal();
+  LiteralRef doc = *bracket.stream[2].literal();
   EXPECT_EQ(doc.origin, LiteralOrigin::String);
-  EXPECT_EQ(doc.value, " a \"b\"");
-  EXPECT_EQ(doc.text, R"(" a \"b\"")");
+  EXPECT_EQ(doc.stored, " a \"b\"");
+  EXPECT_EQ(doc.text(), R"(" a \"b\"")");
 }
 
 TEST(Lexer, GroupsAndTheirSpans) {
@@ -170,14 +170,14 @@ TEST(Lexer, GroupsAndTheirSpans) {
   FileSpanSource spans(map, file);
   auto tokens = lex(text, spans);
   ASSERT_TRUE(tokens);
-  const Group& paren = *(*tokens)[1].group();
+  GroupRef paren = *(*tokens)[1].group();
   EXPECT_EQ(map.describe(paren.span), "1:3");
   EXPECT_EQ(map.describe_end(paren.span), "3:2");
   EXPECT_EQ(map.describe(paren.open_span), "1:3");
   EXPECT_EQ(map.describe(paren.close_span), "3:1");
-  const TokenTree& b = paren.stream[0];
+  TokenTree b = paren.stream[0];
   EXPECT_EQ(map.describe(b.span()), "2:3");
-  const Group& bracket = *paren.stream[1].group();
+  GroupRef bracket = *paren.stream[1].group();
   EXPECT_EQ(map.describe(bracket.span), "2:5");
   EXPECT_EQ(map.describe_end(bracket.span), "2:8");
   EXPECT_EQ(map.describe(bracket.stream[0].span()), "2:6");
@@ -191,7 +191,7 @@ TEST(Lexer, TokenSpansCoverTheirOwnBytes) {
   auto tokens = lex(text, spans);
   ASSERT_TRUE(tokens);
   std::string got;
-  for (const auto& t : *tokens) got += map.describe(t.span()) + "-" + map.describe_end(t.span()) + " ";
+  for (auto t : *tokens) got += map.describe(t.span()) + "-" + map.describe_end(t.span()) + " ";
   // Columns count characters: `é` is one column, two bytes.
   EXPECT_EQ(got, "1:1-1:2 1:3-1:4 1:4-1:6 1:7-1:10 1:11-1:15 2:3-2:8 2:9-2:10 2:10-2:11 ");
 }
@@ -200,7 +200,7 @@ TEST(Lexer, FixedSpanSourceGivesEveryTokenItsSpan) {
   auto tokens = lex("a (b) /// d\n", Span{7});
   ASSERT_TRUE(tokens);
   EXPECT_EQ((*tokens)[0].span(), Span{7});
-  const Group& g = *(*tokens)[1].group();
+  GroupRef g = *(*tokens)[1].group();
   EXPECT_EQ(g.open_span, Span{7});
   EXPECT_EQ(g.close_span, Span{7});
   EXPECT_EQ(g.stream[0].span(), Span{7});
@@ -269,7 +269,7 @@ TEST(Lexer, MalformedTextGivesAnErrorAtTheOffendingBytes) {
       {"\"\xFF\"", "invalid UTF-8 in source text", "1:2", "1:3"},
       {"/// a\rb\n", "bare CR not allowed in doc-comment", "1:6", "1:7"},
   };
-  for (const auto& c : cases) {
+  for (auto c : cases) {
     SourceMap map;
     uint32_t file = map.add_file("t.rs", c.text);
     FileSpanSource spans(map, file);

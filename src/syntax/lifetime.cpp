@@ -13,12 +13,12 @@ void Lifetime::write_tokens(TokenStream& out) const {
 }
 
 Result<Lifetime> parse_lifetime(Parser& input) {
-  const Punct* apostrophe;
-  const Ident* name;
+  Punct apostrophe;
+  IdentRef name;
   Cursor after;
   if (!input.cursor().lifetime(&apostrophe, &name, &after)) return input.error("expected lifetime");
   input.advance_to(after);
-  return Lifetime{apostrophe->span, *name};
+  return Lifetime{apostrophe.span, name.owned()};
 }
 
 }  // namespace syntax

@@ -38,7 +38,7 @@ std::string parse_as(As as, const char* literal_text) {
       return *result;
     } else {
       TokenStream printed = to_token_stream(*result);
-      for (const auto& t : printed) {
+      for (auto t : printed) {
         if (t.span() != lit->span()) return "token off the literal's span";
       }
       return render(printed);

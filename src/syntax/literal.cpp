@@ -541,8 +541,8 @@ Result<StringValue> decode_string(std::string_view text, Span span) {
 }
 
 Result<StringValue> decode_string(const Literal& literal) {
-  if (literal.origin == LiteralOrigin::String) return StringValue{literal.value, ""};
-  return decode_string(literal.text, literal.span);
+  if (literal.origin == LiteralOrigin::String) return StringValue{literal.stored, ""};
+  return decode_string(literal.text(), literal.span);
 }
 
 Result<ByteStringValue> decode_byte_string(std::string_view text, Span span) {
@@ -557,8 +557,8 @@ Result<ByteStringValue> decode_byte_string(std::string_view text, Span span) {
 }
 
 Result<ByteStringValue> decode_byte_string(const Literal& literal) {
-  if (literal.origin == LiteralOrigin::ByteString) return ByteStringValue{literal.value, ""};
-  return decode_byte_string(literal.text, literal.span);
+  if (literal.origin == LiteralOrigin::ByteString) return ByteStringValue{literal.stored, ""};
+  return decode_byte_string(literal.text(), literal.span);
 }
 
 Result<IntegerValue> decode_integer(std::string_view text, Span span) {
@@ -583,7 +583,9 @@ Result<IntegerValue> decode_integer(std::string_view text, Span span) {
   return out;
 }
 
-Result<IntegerValue> decode_integer(const Literal& literal) { return decode_integer(literal.text, literal.span); }
+Result<IntegerValue> decode_integer(const Literal& literal) {
+  return decode_integer(literal.text(), literal.span);
+}
 
 std::string debug_str(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -649,12 +651,11 @@ std::string byte_string_text(std::string_view bytes) {
 Literal Literal::string(std::string_view value, Span span) {
   Literal lit;
   lit.origin = LiteralOrigin::String;
-  lit.text = debug_str(value);
   // The value crosses into the compiler as a `str`: keep it valid UTF-8.
   if (unicode::find_invalid_utf8(value) == std::string_view::npos) {
-    lit.value = std::string(value);
+    lit.stored = std::string(value);
   } else {
-    lit.value = decode_string(lit.text)->value;
+    lit.stored = decode_string(debug_str(value))->value;
   }
   lit.span = span;
   return lit;
@@ -663,23 +664,39 @@ Literal Literal::string(std::string_view value, Span span) {
 Literal Literal::byte_string(std::string_view bytes, Span span) {
   Literal lit;
   lit.origin = LiteralOrigin::ByteString;
-  lit.value = std::string(bytes);
-  lit.text = byte_string_text(bytes);
+  lit.stored = std::string(bytes);
   lit.span = span;
   return lit;
 }
 
 Literal Literal::integer(uint64_t value, std::string_view suffix, Span span) {
-  if (suffix != "" && suffix != "u32" && suffix != "u64" && suffix != "usize") {
-    panic("internal error: unsupported integer literal suffix `" + std::string(suffix) + "`");
-  }
   Literal lit;
   lit.origin = LiteralOrigin::Integer;
-  lit.value = std::to_string(value);
-  lit.integer_suffix = std::string(suffix);
-  lit.text = lit.value + lit.integer_suffix;
+  if (suffix == "") {
+    lit.suffix = IntegerSuffix::None;
+  } else if (suffix == "u32") {
+    lit.suffix = IntegerSuffix::U32;
+  } else if (suffix == "u64") {
+    lit.suffix = IntegerSuffix::U64;
+  } else if (suffix == "usize") {
+    lit.suffix = IntegerSuffix::Usize;
+  } else {
+    panic("internal error: unsupported integer literal suffix `" + std::string(suffix) + "`");
+  }
+  lit.stored = std::to_string(value);
   lit.span = span;
   return lit;
+}
+
+// What the compiler writes for the literals it builds from a value.
+std::string Literal::text() const {
+  switch (origin) {
+    case LiteralOrigin::Source: return stored;
+    case LiteralOrigin::String: return debug_str(stored);
+    case LiteralOrigin::ByteString: return byte_string_text(stored);
+    case LiteralOrigin::Integer: return stored + std::string(suffix_text(suffix));
+  }
+  return stored;
 }
 
 }  // namespace syntax

@@ -171,41 +171,41 @@ TEST(DebugStr, RendersAsRustDebugOfAStr) {
 TEST(LiteralString, IsTheDebugRenderingAndDecodesBack) {
   Literal lit = Literal::string("say \"hi\"\n", Span{3});
   EXPECT_EQ(lit.origin, LiteralOrigin::String);
-  EXPECT_EQ(lit.value, "say \"hi\"\n");
-  EXPECT_EQ(lit.text, R"("say \"hi\"\n")");
+  EXPECT_EQ(lit.stored, "say \"hi\"\n");
+  EXPECT_EQ(lit.text(), R"("say \"hi\"\n")");
   EXPECT_EQ(lit.span, Span{3});
   for (std::string value : {std::string("a\\b\"c\td\0e", 9), std::string("é\u0301\u200B\U0001F600'"),
                             std::string("\x01\x7f\u2029 ")}) {
-    auto decoded = decode_string(Literal::string(value).text);
+    auto decoded = decode_string(Literal::string(value).text());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->value, value);
   }
   // A value that is not UTF-8 cannot reach the compiler as a `str`.
-  EXPECT_EQ(Literal::string("a\xFF").value, "a\uFFFD");
+  EXPECT_EQ(Literal::string("a\xFF").stored, "a\uFFFD");
 }
 
 TEST(LiteralByteString, EscapesAsTheCompilerDoes) {
   Literal lit = Literal::byte_string("é");
   EXPECT_EQ(lit.origin, LiteralOrigin::ByteString);
-  EXPECT_EQ(lit.value, "é");
+  EXPECT_EQ(lit.stored, "é");
   // Lowercase hex, as the compiler's byte-string constructor writes it.
-  EXPECT_EQ(lit.text, R"(b"\xc3\xa9")");
-  EXPECT_EQ(Literal::byte_string(std::string("a\0\t\r\n\\\"' ~\x7f", 11)).text, R"(b"a\0\t\r\n\\\"' ~\x7f")");
+  EXPECT_EQ(lit.text(), R"(b"\xc3\xa9")");
+  EXPECT_EQ(Literal::byte_string(std::string("a\0\t\r\n\\\"' ~\x7f", 11)).text(), R"(b"a\0\t\r\n\\\"' ~\x7f")");
   std::string every_byte;
   for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
-  auto decoded = decode_byte_string(Literal::byte_string(every_byte).text);
+  auto decoded = decode_byte_string(Literal::byte_string(every_byte).text());
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->bytes, every_byte);
 }
 
 TEST(LiteralInteger, WritesDigitsAndSuffix) {
-  EXPECT_EQ(Literal::integer(0).text, "0");
-  EXPECT_EQ(Literal::integer(42, "u32").text, "42u32");
-  EXPECT_EQ(Literal::integer(UINT64_MAX, "u64").text, "18446744073709551615u64");
+  EXPECT_EQ(Literal::integer(0).text(), "0");
+  EXPECT_EQ(Literal::integer(42, "u32").text(), "42u32");
+  EXPECT_EQ(Literal::integer(UINT64_MAX, "u64").text(), "18446744073709551615u64");
   Literal lit = Literal::integer(2, "usize", Span{9});
   EXPECT_EQ(lit.origin, LiteralOrigin::Integer);
-  EXPECT_EQ(lit.value, "2");
-  EXPECT_EQ(lit.integer_suffix, "usize");
+  EXPECT_EQ(lit.stored, "2");
+  EXPECT_EQ(lit.suffix, IntegerSuffix::Usize);
   EXPECT_EQ(lit.span, Span{9});
   EXPECT_THROW(Literal::integer(1, "i8"), Panic);
 }

@@ -24,9 +24,9 @@ class CountingSpans final : public SpanSource {
   Span span(uint32_t begin, uint32_t) override { return Span{begin + 1}; }
 };
 
-void flatten(const TokenStream& tokens, std::string& out) {
-  for (const auto& t : tokens) {
-    if (const Group* g = t.group()) {
+void flatten(TokenView tokens, std::string& out) {
+  for (auto t : tokens) {
+    if (auto g = t.group()) {
       out += "(" + std::to_string(static_cast<int>(g->delimiter)) + "@" + std::to_string(g->span.handle) + "/" +
              std::to_string(g->open_span.handle) + "/" + std::to_string(g->close_span.handle) + " ";
       flatten(g->stream, out);

@@ -60,40 +60,40 @@ bool at_punct_exact(Cursor c, std::string_view text) {
   // that makes a longer one (in the same group).
   Cursor last = c.ignore_none();
   for (size_t i = 1; i < text.size(); ++i) last = last.skip();
-  const Punct* p = last.punct();
+  Maybe<Punct> p = last.punct();
   if (!p->is_joint()) return true;
   Cursor next = last.skip();
   if (next.ignore_none() != next) return true;
-  const Punct* q = next.punct();
+  Maybe<Punct> q = next.punct();
   return !(q && extends_operator(text, q->ch));
 }
 
 bool at_keyword(Cursor c, std::string_view keyword) {
-  const Ident* id = c.ident();
+  Maybe<IdentRef> id = c.ident();
   return id && !id->raw && id->text == keyword;
 }
 
 bool at_ident(Cursor c) {
-  const Ident* id = c.ident();
+  Maybe<IdentRef> id = c.ident();
   return id && (id->raw || !is_keyword(id->text));
 }
 
-bool at_ident_any(Cursor c) { return c.ident() != nullptr; }
+bool at_ident_any(Cursor c) { return bool(c.ident()); }
 
 bool at_lifetime(Cursor c) { return c.lifetime(nullptr, nullptr, nullptr); }
 
-bool at_literal(Cursor c) { return c.literal() != nullptr; }
+bool at_literal(Cursor c) { return bool(c.literal()); }
 
-bool at_group(Cursor c, Delimiter delimiter) { return c.group(delimiter) != nullptr; }
+bool at_group(Cursor c, Delimiter delimiter) { return bool(c.group(delimiter)); }
 
 KAVRO_PARSE_NOINLINE bool at_angle_close(const Parser& input) { return input.peek_punct(">"); }
 
-bool GroupSet::contains(const Group* group) const {
-  return std::binary_search(groups_.begin(), groups_.end(), reinterpret_cast<uintptr_t>(group));
+bool GroupSet::contains(const GroupRef& group) const {
+  return std::binary_search(groups_.begin(), groups_.end(), group.identity());
 }
 
-void GroupSet::insert(const Group* group) {
-  auto key = reinterpret_cast<uintptr_t>(group);
+void GroupSet::insert(const GroupRef& group) {
+  auto key = group.identity();
   auto at = std::lower_bound(groups_.begin(), groups_.end(), key);
   if (at == groups_.end() || *at != key) groups_.insert(at, key);
 }
@@ -126,43 +126,42 @@ bool Parser::peek_group(Delimiter delimiter) const { return at_group(cursor_, de
 
 Result<Ident> Parser::parse_ident() {
   Cursor after;
-  const Ident* id = cursor_.ident(&after);
+  Maybe<IdentRef> id = cursor_.ident(&after);
   if (!id) return error("expected identifier");
   if (!id->raw && is_keyword(id->text)) {
     if (id->text == "_") return error("expected identifier, found `_`");
-    return error("expected identifier, found keyword `" + id->text + "`");
+    return error("expected identifier, found keyword `" + std::string(id->text) + "`");
   }
   cursor_ = after;
-  return *id;
+  return id->owned();
 }
 
 Result<Ident> Parser::parse_ident_any() {
   Cursor after;
-  const Ident* id = cursor_.ident(&after);
+  Maybe<IdentRef> id = cursor_.ident(&after);
   if (!id) return error("expected identifier");
   cursor_ = after;
-  return *id;
+  return id->owned();
 }
 
 Result<Literal> Parser::parse_literal() {
   Cursor after;
-  const Literal* lit = cursor_.literal(&after);
+  Maybe<LiteralRef> lit = cursor_.literal(&after);
   if (!lit) return error("expected literal");
   cursor_ = after;
-  return *lit;
+  return lit->owned();
 }
 
 Result<TokenTree> Parser::parse_token_tree() {
   if (is_empty()) return error("expected token tree");
-  const TokenTree* tree = cursor_.tree();
-  TokenTree copy = *tree;
+  TokenTree tree = *cursor_.tree();
   cursor_ = cursor_.skip();
-  return copy;
+  return tree;
 }
 
 Result<Punct> Parser::parse_punct_char() {
   Cursor after;
-  const Punct* p = cursor_.punct(&after);
+  Maybe<Punct> p = cursor_.punct(&after);
   if (!p) return error("expected punctuation");
   cursor_ = after;
   return *p;
@@ -170,7 +169,7 @@ Result<Punct> Parser::parse_punct_char() {
 
 Result<GroupContents> Parser::parse_group(Delimiter delimiter) {
   Cursor inside, after;
-  const Group* g = cursor_.group(delimiter, &inside, &after);
+  Maybe<GroupRef> g = cursor_.group(delimiter, &inside, &after);
   if (!g) return error("expected " + std::string(delimiter_name(delimiter)));
   cursor_ = after;
   return GroupContents{DelimSpan::of(*g), Parser(inside, g->close_span, *depth_)};

@@ -42,11 +42,11 @@ inline constexpr int kMaxParseDepth = 256;
 // expression). Such a group is read through as if it were not there;
 // trying it again whenever an enclosing group is read through would take
 // time exponential in how deep the groups nest.
-// Groups by address, for the few of one input that a parse marks; sorted.
+// Groups by identity, for the few of one input that a parse marks; sorted.
 class GroupSet {
  public:
-  bool contains(const Group* group) const;
-  void insert(const Group* group);
+  bool contains(const GroupRef& group) const;
+  void insert(const GroupRef& group);
 
  private:
   std::vector<uintptr_t> groups_;
@@ -129,6 +129,7 @@ class Parser {
   Result<Ident> parse_ident_any();
   // A literal token; a `-` in front of a number is not included.
   Result<Literal> parse_literal();
+  // One tree, borrowed from the stream being parsed.
   Result<TokenTree> parse_token_tree();
   // One punctuation character, through invisible groups.
   Result<Punct> parse_punct_char();
@@ -151,7 +152,7 @@ class Parser {
   template <FixedText Text>
   Result<Keyword<Text>> parse_keyword() {
     Cursor after;
-    const Ident* id = cursor_.ident(&after);
+    Maybe<IdentRef> id = cursor_.ident(&after);
     if (!id || id->raw || id->text != Text.view()) return error("expected `" + std::string(Text.view()) + "`");
     cursor_ = after;
     return Keyword<Text>{id->span};
@@ -219,7 +220,7 @@ std::string_view delimiter_name(Delimiter delimiter);
 // the call site for the compiler's tokens, a string literal's span when its
 // contents are parsed.
 template <class Parse>
-auto parse_all(const TokenStream& tokens, Span scope, Parse&& parse) -> decltype(parse(std::declval<Parser&>())) {
+auto parse_all(TokenView tokens, Span scope, Parse&& parse) -> decltype(parse(std::declval<Parser&>())) {
   TokenBuffer buffer(tokens);
   ParseDepth depth;
   Parser input(buffer.begin(), scope, depth);

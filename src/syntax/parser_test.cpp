@@ -47,7 +47,7 @@ TEST(Parser, CursorSpans) {
 TEST(Parser, InvisibleGroupsAreLookedThrough) {
   Fixture f("__g![a] __g![__g![1]] __g!['b] __g![] : __g![:] :");
   EXPECT_EQ(f.input.parse_ident().value().text, "a");
-  EXPECT_EQ(f.input.parse_literal().value().text, "1");
+  EXPECT_EQ(f.input.parse_literal().value().text(), "1");
   EXPECT_EQ(parse_lifetime(f.input).value().to_string(), "'b");
   // An empty group is passed over; spacing is not trusted across a group
   // boundary, so `:` then a group holding `:` is no `::`.

@@ -129,7 +129,7 @@ void Macro::write_tokens(TokenStream& out) const {
 // little more than its arguments.
 
 bool peek_path_segment(const Parser& input) {
-  const Ident* id = input.cursor().ident();
+  Maybe<IdentRef> id = input.cursor().ident();
   if (!id) return false;
   if (id->raw) return true;
   if (id->text == "self" || id->text == "Self" || id->text == "super" || id->text == "crate") return true;
@@ -429,9 +429,9 @@ Result<Macro> parse_macro_after_path(Parser& input, Path path) {
   mac.path = std::move(path);
   mac.bang = KAVRO_TRY(input.parse_punct<"!">());
   for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace}) {
-    if (const Group* g = input.cursor().group(d)) {
+    if (Maybe<GroupRef> g = input.cursor().group(d)) {
       mac.delimiter = MacroDelimiter{d, DelimSpan::of(*g)};
-      mac.tokens = g->stream;
+      mac.tokens = TokenStream(g->stream);
       KAVRO_TRY(input.parse_group(d));
       return mac;
     }

@@ -1,10 +1,14 @@
-// The quasi-quoter: a template is lexed once into a small tree of template
-// tokens, holes, groups and repetitions, which each expansion walks with the
-// arguments bound to the holes.
+// The quasi-quoter: a template is lexed once into its tokens and a small
+// program of runs of them, holes, group edges and repetitions, which each
+// expansion walks with the arguments bound to the holes. A run of template
+// tokens is appended as one copy of records.
 #include "syntax/quote.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,14 +19,16 @@ namespace syntax {
 
 // One piece of a compiled template.
 struct quote_detail::TemplateNode {
-  enum class Kind : uint8_t { Token, Hole, Group, Repeat };
-  Kind kind = Kind::Token;
-  TokenTree token = Punct{};  // Token: never a group
-  uint32_t hole = 0;          // Hole: index into the template's hole names
-  Delimiter delimiter = Delimiter::None;
-  Span span, open_span, close_span;  // Group
-  std::vector<TemplateNode> body;    // Group and Repeat
-  std::vector<TokenTree> separator;  // Repeat
+  enum class Kind : uint8_t { Tokens, Open, Close, Hole, Repeat };
+  Kind kind = Kind::Tokens;
+  // Tokens: the template's records [begin, end), whole groups among them.
+  // Open, Close: the group's record.
+  uint32_t begin = 0;
+  uint32_t end = 0;
+  uint32_t hole = 0;                 // Hole: index into the template's hole names
+  std::vector<TemplateNode> body;    // Repeat
+  uint32_t separator_begin = 0;      // Repeat: the separator's records
+  uint32_t separator_end = 0;
   std::vector<uint32_t> holes;       // Repeat: every hole of the body, nested ones too, once each
 };
 
@@ -58,23 +64,14 @@ void add_unique(std::vector<uint32_t>& list, uint32_t value) {
   if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
-// A punct is made alone where what follows it in the output does not follow
-// it in any source: after a template punct the lexer saw a hole's `#` or a
-// repetition's `*` (neither is written out), and at the end of an
-// interpolated value.
-void make_alone(TokenTree& tree) {
-  if (auto p = tree.punct()) p->spacing = Spacing::Alone;
-}
-
-void make_last_alone(std::vector<Node>& nodes) {
-  if (!nodes.empty() && nodes.back().kind == Node::Kind::Token) make_alone(nodes.back().token);
-}
-
 }  // namespace
 
 struct quote_detail::CompiledTemplate {
   std::string text;
   std::vector<std::string> names;
+  // The template's own tokens, as lexed, with the spacing fixed where a
+  // hole or a repetition's `*` made a punct look joint.
+  TokenStream tokens;
   std::vector<Node> nodes;
 
   [[noreturn]] void fail(const std::string& what) const { template_panic(text, what); }
@@ -84,53 +81,79 @@ namespace {
 
 using quote_detail::CompiledTemplate;
 
+// The records of a template: `#name` and `#( ... )` start a hole or a
+// repetition; a `#` before anything else is a plain `#`.
+bool starts_hole(const std::vector<TokenRecord>& records, uint32_t i, uint32_t end) {
+  if (records[i].kind != RecordKind::Punct || char(records[i].a) != '#' || i + 1 >= end) return false;
+  const TokenRecord& next = records[i + 1];
+  return next.kind == RecordKind::Ident ||
+         (next.kind == RecordKind::Open && Delimiter(next.a) == Delimiter::Parenthesis);
+}
+
 class Compiler {
  public:
-  explicit Compiler(CompiledTemplate& impl) : impl_(impl) {}
+  explicit Compiler(CompiledTemplate& impl) : impl_(impl), records_(impl.tokens.records()) {}
 
-  // `used` collects the holes of the enclosing repetition, if any.
-  std::vector<Node> compile(const TokenStream& tokens, std::vector<uint32_t>* used) {
+  // The trees of records [begin, end); `used` collects the holes of the
+  // enclosing repetition, if any.
+  std::vector<Node> compile(uint32_t begin, uint32_t end, std::vector<uint32_t>* used) {
     std::vector<Node> nodes;
-    nodes.reserve(tokens.size());
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      const TokenTree& tree = tokens[i];
-      if (tree.is_punct('#') && i + 1 < tokens.size()) {
-        const TokenTree& next = tokens[i + 1];
-        if (auto ident = next.ident()) {
-          make_last_alone(nodes);
+    uint32_t i = begin;
+    while (i < end) {
+      const TokenRecord& r = records_[i];
+      if (starts_hole(records_, i, end)) {
+        make_last_alone(nodes);
+        const TokenRecord& next = records_[i + 1];
+        if (next.kind == RecordKind::Ident) {
           Node hole;
           hole.kind = Node::Kind::Hole;
-          hole.hole = intern(ident->to_string());
+          hole.hole = intern(TokenTree(&impl_.tokens, i + 1).ident()->to_string());
           if (used) add_unique(*used, hole.hole);
           nodes.push_back(std::move(hole));
-          ++i;
-          continue;
+          i += 2;
+        } else {
+          i = compile_repeat(i + 1, end, nodes, used);
         }
-        if (auto group = next.group(); group && group->delimiter == Delimiter::Parenthesis) {
-          make_last_alone(nodes);
-          i = compile_repeat(tokens, i + 1, *group, nodes, used);
-          continue;
-        }
+        continue;
       }
-      if (auto group = tree.group()) {
-        Node node;
-        node.kind = Node::Kind::Group;
-        node.delimiter = group->delimiter;
-        node.span = group->span;
-        node.open_span = group->open_span;
-        node.close_span = group->close_span;
-        node.body = compile(group->stream, used);
-        nodes.push_back(std::move(node));
+      if (r.kind == RecordKind::Open && holds_hole(i)) {
+        Node open;
+        open.kind = Node::Kind::Open;
+        open.begin = i;
+        nodes.push_back(open);
+        uint32_t close = i + r.x;
+        for (Node& inner : compile(i + 1, close, used)) nodes.push_back(std::move(inner));
+        Node closing;
+        closing.kind = Node::Kind::Close;
+        closing.begin = close;
+        nodes.push_back(closing);
+        i = close + 1;
+        continue;
+      }
+      // A token, or a whole group without holes: part of a run.
+      uint32_t next = TokenTree(&impl_.tokens, i).end_record();
+      if (!nodes.empty() && nodes.back().kind == Node::Kind::Tokens && nodes.back().end == i) {
+        nodes.back().end = next;
       } else {
-        Node node;
-        node.token = tree;
-        nodes.push_back(std::move(node));
+        Node run;
+        run.begin = i;
+        run.end = next;
+        nodes.push_back(run);
       }
+      i = next;
     }
     return nodes;
   }
 
  private:
+  bool holds_hole(uint32_t open) const {
+    uint32_t close = open + records_[open].x;
+    for (uint32_t i = open + 1; i < close; ++i) {
+      if (starts_hole(records_, i, close)) return true;
+    }
+    return false;
+  }
+
   uint32_t intern(const std::string& name) {
     auto it = std::find(impl_.names.begin(), impl_.names.end(), name);
     if (it != impl_.names.end()) return static_cast<uint32_t>(it - impl_.names.begin());
@@ -138,39 +161,54 @@ class Compiler {
     return static_cast<uint32_t>(impl_.names.size() - 1);
   }
 
-  // `#( body ) SEPARATOR? *` with the group at `at`; returns the index of the `*`.
-  size_t compile_repeat(const TokenStream& tokens, size_t at, const Group& group, std::vector<Node>& nodes,
-                        std::vector<uint32_t>* used) {
+  // A punct is made alone where what follows it in the output does not
+  // follow it in any source: after a template punct the lexer saw a hole's
+  // `#` or a repetition's `*` (neither is written out).
+  void make_alone(uint32_t record) { impl_.tokens.make_alone(record); }
+  void make_last_alone(const std::vector<Node>& nodes) {
+    if (!nodes.empty() && nodes.back().kind == Node::Kind::Tokens) make_alone(nodes.back().end - 1);
+  }
+
+  // `#( body ) SEPARATOR? *` with the group at `open`; returns the record
+  // after the `*`.
+  uint32_t compile_repeat(uint32_t open, uint32_t end, std::vector<Node>& nodes, std::vector<uint32_t>* used) {
     Node repeat;
     repeat.kind = Node::Kind::Repeat;
-    repeat.body = compile(group.stream, &repeat.holes);
-    if (repeat.holes.empty()) impl_.fail("repetition `#(" + to_string(group.stream) + ")` names no hole");
+    uint32_t close = open + records_[open].x;
+    TokenView body(&impl_.tokens, open + 1, close);
+    repeat.body = compile(open + 1, close, &repeat.holes);
+    if (repeat.holes.empty()) impl_.fail("repetition `#(" + to_string(body) + ")` names no hole");
     if (used) {
       for (uint32_t h : repeat.holes) add_unique(*used, h);
     }
 
-    size_t first = at + 1;
-    size_t star = first;
-    if (first < tokens.size() && !tokens[first].is_punct('*')) {
+    uint32_t first = close + 1;
+    uint32_t star = first;
+    auto is_punct = [&](uint32_t i) { return i < end && records_[i].kind == RecordKind::Punct; };
+    auto is_star = [&](uint32_t i) { return is_punct(i) && char(records_[i].a) == '*'; };
+    if (first < end && !is_star(first)) {
       // One token, or a run of joint punctuation forming one operator.
-      size_t last = first;
-      while (tokens[last].punct() && tokens[last].punct()->is_joint() && last + 1 < tokens.size() &&
-             tokens[last + 1].punct() && !tokens[last + 1].is_punct('*')) {
+      uint32_t last = first;
+      while (is_punct(last) && Spacing(records_[last].b) == Spacing::Joint && is_punct(last + 1) &&
+             !is_star(last + 1)) {
         ++last;
       }
       star = last + 1;
-      if (tokens[first].is_group()) star = tokens.size();  // a group is no separator
-      for (size_t k = first; k <= last && star < tokens.size(); ++k) repeat.separator.push_back(tokens[k]);
+      // A group is no separator.
+      if (records_[first].kind == RecordKind::Open || records_[first].kind == RecordKind::Close) star = end;
+      repeat.separator_begin = first;
+      repeat.separator_end = star < end ? last + 1 : first;
     }
-    if (star >= tokens.size() || !tokens[star].is_punct('*')) {
-      impl_.fail("repetition `#(" + to_string(group.stream) + ")` is not followed by `*` or by a separator and `*`");
+    if (!is_star(star)) {
+      impl_.fail("repetition `#(" + to_string(body) + ")` is not followed by `*` or by a separator and `*`");
     }
-    if (!repeat.separator.empty()) make_alone(repeat.separator.back());
+    if (repeat.separator_end > repeat.separator_begin) make_alone(repeat.separator_end - 1);
     nodes.push_back(std::move(repeat));
-    return star;
+    return star + 1;
   }
 
   CompiledTemplate& impl_;
+  const std::vector<TokenRecord>& records_;
 };
 
 class Expander {
@@ -180,20 +218,21 @@ class Expander {
   }
 
   void run(const std::vector<Node>& nodes, TokenStream& out) {
+    const std::vector<TokenRecord>& records = impl_.tokens.records();
     for (const Node& node : nodes) {
       switch (node.kind) {
-        case Node::Kind::Token:
-          out.push(node.token);
-          if (span_) out.back().set_span(*span_);
+        case Node::Kind::Tokens:
+          append_template(node.begin, node.end, out);
           break;
-        case Node::Kind::Group: {
-          TokenStream inner;
-          run(node.body, inner);
-          Group group{node.delimiter, std::move(inner), node.span, node.open_span, node.close_span};
-          if (span_) group.set_span(*span_);
-          out.push(std::move(group));
+        case Node::Kind::Open: {
+          const TokenRecord& r = records[node.begin];
+          open_.push_back(out.open_group(Delimiter(r.a), span_ ? *span_ : r.span, span_ ? *span_ : Span{r.y}));
           break;
         }
+        case Node::Kind::Close:
+          out.close_group(open_.back(), span_ ? *span_ : Span{records[node.begin].y});
+          open_.pop_back();
+          break;
         case Node::Kind::Hole:
           write(bindings_[node.hole], node.hole, out);
           break;
@@ -205,6 +244,12 @@ class Expander {
   }
 
  private:
+  void append_template(uint32_t begin, uint32_t end, TokenStream& out) {
+    uint32_t first = out.record_count();
+    out.extend(TokenView(&impl_.tokens, begin, end));
+    if (span_) out.set_spans_from(first, *span_);
+  }
+
   void bind(QuoteArgs args) {
     for (auto a = args.begin(); a != args.end(); ++a) {
       for (auto b = args.begin(); b != a; ++b) {
@@ -224,10 +269,11 @@ class Expander {
   void write(const Value& value, uint32_t hole, TokenStream& out) {
     switch (value.ops->shape) {
       case Shape::Single: {
-        size_t before = out.size();
+        uint32_t before = out.record_count();
         value.ops->write(value.object, out);
-        // The value is a complete piece: its last punct must not join what follows.
-        if (out.size() > before) make_alone(out.back());
+        // An interpolated value ends a token: its last punct must not join
+        // what follows.
+        if (out.record_count() > before) out.make_alone(out.record_count() - 1);
         break;
       }
       case Shape::Optional:
@@ -258,11 +304,8 @@ class Expander {
     saved.reserve(lists.size());
     for (uint32_t h : lists) saved.push_back(bindings_[h]);
     for (size_t i = 0; i < count; ++i) {
-      if (i > 0) {
-        for (const TokenTree& tree : node.separator) {
-          out.push(tree);
-          if (span_) out.back().set_span(*span_);
-        }
+      if (i > 0 && node.separator_end > node.separator_begin) {
+        append_template(node.separator_begin, node.separator_end, out);
       }
       for (size_t k = 0; k < lists.size(); ++k) bindings_[lists[k]] = saved[k].ops->item(saved[k].object, i);
       run(node.body, out);
@@ -273,18 +316,40 @@ class Expander {
   const CompiledTemplate& impl_;
   const Span* span_;
   std::vector<Value> bindings_;
+  // The groups opened and not yet closed, in the output.
+  std::vector<uint32_t> open_;
 };
 
-}  // namespace
-
-Template::Template(std::string_view text) {
+CompiledTemplate* compile_template(std::string_view text) {
   auto impl = std::make_unique<CompiledTemplate>();
   impl->text = std::string(text);
   auto tokens = lex(text, Span::call_site());
   if (!tokens.ok()) impl->fail("lexing failed (" + tokens.error().message() + ")");
-  impl->nodes = Compiler(*impl).compile(*tokens, nullptr);
-  impl_ = impl.release();
+  impl->tokens = std::move(tokens).value();
+  impl->nodes = Compiler(*impl).compile(0, impl->tokens.record_count(), nullptr);
+  return impl.release();
 }
+
+// The one-shot forms compile each template text once per thread: the texts
+// are the engine's own, so the cache holds no more than its templates.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+const CompiledTemplate& compiled(std::string_view text) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<CompiledTemplate>, TextHash, std::equal_to<>> cache;
+  auto it = cache.find(text);
+  if (it == cache.end()) {
+    std::unique_ptr<CompiledTemplate> impl(compile_template(text));
+    it = cache.emplace(std::string(text), std::move(impl)).first;
+  }
+  return *it->second;
+}
+
+}  // namespace
+
+Template::Template(std::string_view text) : impl_(compile_template(text)) {}
 
 Template::~Template() { delete impl_; }
 Template::Template(Template&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
@@ -313,16 +378,26 @@ TokenStream Template::expand_spanned(Span span, QuoteArgs args) const {
   return out;
 }
 
-TokenStream quote(std::string_view text, QuoteArgs args) { return Template(text).expand(args); }
+TokenStream quote(std::string_view text, QuoteArgs args) {
+  TokenStream out;
+  quote_into(out, text, args);
+  return out;
+}
 
-void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) { Template(text).expand_into(out, args); }
+void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) {
+  const CompiledTemplate& impl = compiled(text);
+  Expander(impl, args, nullptr).run(impl.nodes, out);
+}
 
 TokenStream quote_spanned(Span span, std::string_view text, QuoteArgs args) {
-  return Template(text).expand_spanned(span, args);
+  TokenStream out;
+  quote_spanned_into(out, span, text, args);
+  return out;
 }
 
 void quote_spanned_into(TokenStream& out, Span span, std::string_view text, QuoteArgs args) {
-  Template(text).expand_spanned_into(out, span, args);
+  const CompiledTemplate& impl = compiled(text);
+  Expander(impl, args, &span).run(impl.nodes, out);
 }
 
 namespace quote_detail {

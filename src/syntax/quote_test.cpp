@@ -21,10 +21,10 @@ using ::testing::HasSubstr;
 
 // Tokens with their span handles: `fn@9 (@9 )@9`. Groups show their open
 // and close spans.
-void describe(const TokenStream& tokens, std::string& out) {
+void describe(TokenView tokens, std::string& out) {
   static constexpr const char* open[] = {"(", "{", "[", "<none>"};
   static constexpr const char* close[] = {")", "}", "]", "</none>"};
-  for (const auto& tree : tokens) {
+  for (auto tree : tokens) {
     if (!out.empty()) out += ' ';
     if (auto g = tree.group()) {
       auto d = static_cast<size_t>(g->delimiter);
@@ -47,7 +47,7 @@ std::string spans(const TokenStream& tokens) {
 // `, x` and `,x` print alike; this shows every punct's spacing.
 std::string spacing(const TokenStream& tokens) {
   std::string out;
-  for (const auto& tree : tokens) {
+  for (auto tree : tokens) {
     if (auto p = tree.punct()) {
       out += p->ch;
       out += p->is_joint() ? 'J' : 'A';
@@ -186,7 +186,7 @@ TEST(Quote, SpannedTemplatesKeepTheValuesSpans) {
                            {{"name", ident("f", 3)}, {"fields", fields}, {"body", body}});
   EXPECT_EQ(spans(got), "fn@9 f@3 (@9 a@5 ,@9 b@6 )@9 -@9 >@9 u8@9 {@9 x@4 }@9");
   auto group = got[2].group();
-  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group);
   EXPECT_EQ(group->span, Span{9});
 
   // Unspanned, template tokens are at the call site.

@@ -16,7 +16,8 @@ void write_tokens(const T& t, TokenStream& out) {
 }
 
 inline void write_tokens(const TokenStream& t, TokenStream& out) { out.extend(t); }
-inline void write_tokens(const TokenTree& t, TokenStream& out) { out.push(t); }
+inline void write_tokens(TokenView t, TokenStream& out) { out.extend(t); }
+inline void write_tokens(TokenTree t, TokenStream& out) { out.push(t); }
 inline void write_tokens(const Ident& t, TokenStream& out) { out.push(t); }
 inline void write_tokens(const Punct& t, TokenStream& out) { out.push(t); }
 inline void write_tokens(const Literal& t, TokenStream& out) { out.push(t); }
@@ -37,7 +38,7 @@ TokenStream to_token_stream(const T& t) {
 template <WritesTokens T>
 Span first_span_of(const T& node) {
   TokenStream tokens = to_token_stream(node);
-  return tokens.empty() ? Span::call_site() : tokens[0].span();
+  return first_span(tokens);
 }
 
 }  // namespace syntax

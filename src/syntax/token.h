@@ -1,14 +1,27 @@
-// Token trees with value semantics: the common currency between the bridge,
-// the lexer, the parser, the quasi-quoter and the generators. The shapes
-// follow the compiler's token model: identifiers, single-character
-// punctuation with spacing, literals kept as source text, and delimited
-// groups.
+// Token streams: the common currency between the bridge, the lexer, the
+// parser, the quasi-quoter and the generators. The shapes follow the
+// compiler's token model: identifiers, single-character punctuation with
+// spacing, literals, and delimited groups.
+//
+// A stream is stored flat, the way the bridge's buffer carries it: one
+// 16-byte record per token, a group as an open record, its contents and a
+// close record, and the texts of identifiers and literals in one string pool.
+// Appending a stream to another is then a copy of records and bytes, with no
+// allocation per token and no walk of nested groups; that is what keeps the
+// generators, which build thousands of tokens per item from templates and
+// pieces, cheap.
+//
+// Reading goes through views: TokenView is a range of trees of a stream
+// (a whole stream, or a group's contents), TokenTree one tree of it, and
+// IdentRef, LiteralRef and GroupRef borrow what a tree holds. A view is
+// valid while its stream is alive and unchanged. The owning values Ident,
+// Punct, Literal and Group are what the syntax tree keeps and what is pushed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include "syntax/one_of.h"
 #include <vector>
 
 #include "syntax/span.h"
@@ -17,6 +30,13 @@ namespace syntax {
 
 enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : uint8_t { Alone, Joint };
+
+// How a literal is handed to the compiler. Literals the engine makes are sent
+// as typed values so that the compiler builds them itself; literals that came
+// from user input or from our own lexer keep their source text.
+enum class LiteralOrigin : uint8_t { Source, String, ByteString, Integer };
+// The suffix of an integer the engine makes.
+enum class IntegerSuffix : uint8_t { None, U32, U64, Usize };
 
 struct Ident {
   std::string text;  // without any `r#` prefix
@@ -43,56 +63,257 @@ struct Punct {
   bool is_joint() const { return spacing == Spacing::Joint; }
 };
 
-// How a literal is handed to the compiler. Literals the engine makes are sent
-// as typed values so that the compiler builds them itself; literals that came
-// from user input or from our own lexer keep their source text.
-enum class LiteralOrigin : uint8_t { Source, String, ByteString, Integer };
-
 struct Literal {
-  std::string text;  // the literal as Rust source, always well formed
-  Span span;
   LiteralOrigin origin = LiteralOrigin::Source;
-  // String and ByteString: the unescaped contents. Integer: the decimal digits.
-  std::string value;
-  // Integer: "", "u32", "u64" or "usize".
-  std::string integer_suffix;
+  IntegerSuffix suffix = IntegerSuffix::None;  // Integer only
+  // Source: the literal as Rust source, always well formed. String and
+  // ByteString: the contents, unescaped. Integer: the decimal digits.
+  std::string stored;
+  Span span;
 
   static Literal from_source(std::string text, Span span = Span::call_site());
   // Defined with the literal codec (syntax/literal.cpp).
   static Literal string(std::string_view value, Span span = Span::call_site());
   static Literal byte_string(std::string_view bytes, Span span = Span::call_site());
+  // `suffix` is "", "u32", "u64" or "usize".
   static Literal integer(uint64_t value, std::string_view suffix = "", Span span = Span::call_site());
+
+  // The literal as Rust source; rendered for the literals the engine makes.
+  std::string text() const;
 };
 
+// The text of an integer suffix: "", "u32", "u64" or "usize".
+std::string_view suffix_text(IntegerSuffix suffix);
+
+class TokenStream;
+class TokenView;
 class TokenTree;
+
+// A value, or nothing: what a tree is asked for when it may be another kind
+// (`if (auto id = tree.ident()) use(id->text);`).
+template <class T>
+class Maybe {
+ public:
+  Maybe() = default;
+  Maybe(T value) : value_(value), has_(true) {}
+  explicit operator bool() const { return has_; }
+  const T& operator*() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+ private:
+  T value_{};
+  bool has_ = false;
+};
+
+// An identifier of a stream.
+struct IdentRef {
+  std::string_view text;  // without any `r#` prefix
+  bool raw = false;
+  Span span;
+
+  Ident owned() const { return Ident{std::string(text), raw, span}; }
+  operator Ident() const { return owned(); }  // NOLINT: a borrowed identifier is one
+  std::string to_string() const { return owned().to_string(); }
+  bool operator==(std::string_view written) const;
+};
+
+// A literal of a stream.
+struct LiteralRef {
+  LiteralOrigin origin = LiteralOrigin::Source;
+  IntegerSuffix suffix = IntegerSuffix::None;
+  std::string_view stored;  // as Literal::stored
+  Span span;
+
+  Literal owned() const { return Literal{origin, suffix, std::string(stored), span}; }
+  operator Literal() const { return owned(); }  // NOLINT: a borrowed literal is one
+  std::string text() const { return owned().text(); }
+};
+
+// The records a stream is made of. Texts live in the stream's pool.
+enum class RecordKind : uint8_t { Ident = 1, Punct = 2, Literal = 3, Open = 4, Close = 5 };
+
+struct TokenRecord {
+  RecordKind kind;
+  // Ident: raw (0/1). Punct: the character. Literal: origin. Open: delimiter.
+  uint8_t a = 0;
+  // Punct: spacing. Literal: integer suffix.
+  uint8_t b = 0;
+  uint8_t reserved = 0;
+  // Ident, Literal: pool offset. Open: records to its close record. Close:
+  // records back to its open record.
+  uint32_t x = 0;
+  // Ident, Literal: text length. Open: the opening delimiter's span. Close:
+  // the closing delimiter's span.
+  uint32_t y = 0;
+  // The token's span; an open record's is the whole group's.
+  Span span;
+};
+static_assert(sizeof(TokenRecord) == 16);
+
+// A range of trees of one stream: a whole stream or a group's contents.
+class TokenView {
+ public:
+  TokenView() = default;
+  TokenView(const TokenStream* stream, uint32_t begin, uint32_t end) : stream_(stream), begin_(begin), end_(end) {}
+
+  class Iterator;
+  Iterator begin() const;
+  Iterator end() const;
+  bool empty() const { return begin_ == end_; }
+  // The number of trees; walks the range.
+  size_t size() const;
+  // The tree at `index`; walks from the front.
+  TokenTree operator[](size_t index) const;
+  TokenTree front() const;
+  TokenTree back() const;
+
+  const TokenStream* stream() const { return stream_; }
+  uint32_t first_record() const { return begin_; }
+  uint32_t end_record() const { return end_; }
+
+ private:
+  const TokenStream* stream_ = nullptr;
+  uint32_t begin_ = 0;
+  uint32_t end_ = 0;
+};
+
+// A group of a stream.
+struct GroupRef {
+  Delimiter delimiter = Delimiter::None;
+  Span span;        // the whole group
+  Span open_span;   // the opening delimiter
+  Span close_span;  // the closing delimiter
+  TokenView stream;
+
+  // The same for the same group of the same unchanged stream.
+  uintptr_t identity() const;
+};
+
+// One tree of a stream: a token, or a group with its contents.
+class TokenTree {
+ public:
+  TokenTree() = default;
+  TokenTree(const TokenStream* stream, uint32_t record) : stream_(stream), record_(record) {}
+
+  bool is_group() const { return kind() == RecordKind::Open; }
+  bool is_ident() const { return kind() == RecordKind::Ident; }
+  bool is_punct() const { return kind() == RecordKind::Punct; }
+  bool is_literal() const { return kind() == RecordKind::Literal; }
+
+  Maybe<GroupRef> group() const;
+  Maybe<IdentRef> ident() const;
+  Maybe<Punct> punct() const;
+  Maybe<LiteralRef> literal() const;
+
+  bool is_punct(char ch) const;
+  bool is_ident(std::string_view written) const;
+
+  // The whole span: a group's is from its open to its close delimiter.
+  Span span() const;
+
+  const TokenStream* stream() const { return stream_; }
+  uint32_t first_record() const { return record_; }
+  // One past the tree's last record.
+  uint32_t end_record() const;
+
+ private:
+  RecordKind kind() const;
+
+  const TokenStream* stream_ = nullptr;
+  uint32_t record_ = 0;
+};
+
+class TokenView::Iterator {
+ public:
+  using value_type = TokenTree;
+  using difference_type = std::ptrdiff_t;
+
+  Iterator() = default;
+  Iterator(const TokenStream* stream, uint32_t record) : stream_(stream), record_(record) {}
+  TokenTree operator*() const { return TokenTree(stream_, record_); }
+  Iterator& operator++() {
+    record_ = TokenTree(stream_, record_).end_record();
+    return *this;
+  }
+  Iterator operator++(int) {
+    Iterator copy = *this;
+    ++*this;
+    return copy;
+  }
+  friend bool operator==(const Iterator& a, const Iterator& b) { return a.record_ == b.record_; }
+
+ private:
+  const TokenStream* stream_ = nullptr;
+  uint32_t record_ = 0;
+};
+
+struct Group;
 
 class TokenStream {
  public:
   TokenStream() = default;
+  // A copy of the trees of `view`.
+  explicit TokenStream(TokenView view) { extend(view); }
 
-  // The members are defined below TokenTree, which must be complete first.
-  bool empty() const;
-  size_t size() const;
-  const TokenTree& operator[](size_t i) const;
-  TokenTree& operator[](size_t i);
-  std::vector<TokenTree>::const_iterator begin() const;
-  std::vector<TokenTree>::const_iterator end() const;
-  std::vector<TokenTree>::iterator begin();
-  std::vector<TokenTree>::iterator end();
-  const TokenTree& back() const;
-  TokenTree& back();
-
-  void push(TokenTree tree);
-  void extend(const TokenStream& other);
+  // ---- Building ----
+  void push(const Ident& ident);
+  void push(const Punct& punct);
+  void push(const Literal& literal);
+  void push(const Group& group);
+  // Copies one tree (a group with all it holds), from any stream.
+  void push(TokenTree tree) { copy_records(tree.stream(), tree.first_record(), tree.end_record()); }
+  void extend(TokenView other) { copy_records(other.stream(), other.first_record(), other.end_record()); }
+  void extend(const TokenStream& other) { extend(other.view()); }
   void extend(TokenStream&& other);
-  void reserve(size_t n);
+  // A group written in place: open it, push its contents, close it.
+  // open_group gives the position that close_group takes.
+  uint32_t open_group(Delimiter delimiter, Span span, Span open_span);
+  void close_group(uint32_t open, Span close_span);
+  // The same, with the whole group's span known only at its end.
+  void close_group(uint32_t open, Span close_span, Span whole_span);
+  void reserve(size_t records, size_t pool_bytes);
   void clear();
 
-  std::vector<TokenTree>& trees() { return trees_; }
-  const std::vector<TokenTree>& trees() const { return trees_; }
+  // ---- Reading ----
+  TokenView view() const { return TokenView(this, 0, record_count()); }
+  operator TokenView() const { return view(); }  // NOLINT: a stream is the view of itself
+  TokenView::Iterator begin() const { return view().begin(); }
+  TokenView::Iterator end() const { return view().end(); }
+  bool empty() const { return records_.empty(); }
+  // The number of top-level trees; walks the stream.
+  size_t size() const { return view().size(); }
+  // The tree at `index`; walks from the front.
+  TokenTree operator[](size_t index) const { return view()[index]; }
+  TokenTree front() const { return view().front(); }
+  TokenTree back() const { return view().back(); }
+
+  // ---- Edits in place ----
+  // Every token and delimiter of the stream, at any depth, at `span`.
+  void set_all_spans(Span span) { set_spans_from(0, span); }
+  // The same for the records from `first` on.
+  void set_spans_from(uint32_t first, Span span);
+  // The record at `record`, if it is a punct, made alone.
+  void make_alone(uint32_t record) {
+    if (records_[record].kind == RecordKind::Punct) records_[record].b = uint8_t(Spacing::Alone);
+  }
+
+  // ---- The flat form, for the bridge and the parser ----
+  const std::vector<TokenRecord>& records() const { return records_; }
+  const std::string& pool() const { return pool_; }
+  uint32_t record_count() const { return static_cast<uint32_t>(records_.size()); }
+  std::string_view text_of(const TokenRecord& record) const {
+    return std::string_view(pool_.data() + record.x, record.y);
+  }
+  // Takes records whose texts already lie in `pool` and whose groups are
+  // balanced, as the bridge's decoder checks them.
+  static TokenStream from_records(std::vector<TokenRecord> records, std::string pool);
 
  private:
-  std::vector<TokenTree> trees_;
+  uint32_t add_text(std::string_view text);
+  void copy_records(const TokenStream* from, uint32_t begin, uint32_t end);
+
+  std::vector<TokenRecord> records_;
+  std::string pool_;
 };
 
 struct Group {
@@ -108,76 +329,26 @@ struct Group {
   void set_span(Span s) { span = open_span = close_span = s; }
 };
 
-class TokenTree {
- public:
-  TokenTree(Group g) : value_(std::move(g)) {}
-  TokenTree(Ident i) : value_(std::move(i)) {}
-  TokenTree(Punct p) : value_(p) {}
-  TokenTree(Literal l) : value_(std::move(l)) {}
+inline TokenView::Iterator TokenView::begin() const { return Iterator(stream_, begin_); }
+inline TokenView::Iterator TokenView::end() const { return Iterator(stream_, end_); }
 
-  bool is_group() const { return holds_alternative<Group>(value_); }
-  bool is_ident() const { return holds_alternative<Ident>(value_); }
-  bool is_punct() const { return holds_alternative<Punct>(value_); }
-  bool is_literal() const { return holds_alternative<Literal>(value_); }
+inline uintptr_t GroupRef::identity() const {
+  return reinterpret_cast<uintptr_t>(stream.stream()->records().data() + stream.first_record());
+}
 
-  const Group* group() const { return get_if<Group>(&value_); }
-  const Ident* ident() const { return get_if<Ident>(&value_); }
-  const Punct* punct() const { return get_if<Punct>(&value_); }
-  const Literal* literal() const { return get_if<Literal>(&value_); }
-  Group* group() { return get_if<Group>(&value_); }
-  Ident* ident() { return get_if<Ident>(&value_); }
-  Punct* punct() { return get_if<Punct>(&value_); }
-  Literal* literal() { return get_if<Literal>(&value_); }
-
-  bool is_punct(char ch) const {
-    auto p = punct();
-    return p && p->ch == ch;
-  }
-  bool is_ident(std::string_view written) const {
-    auto i = ident();
-    return i && *i == written;
-  }
-
-  // The whole span: a group's is from its open to its close delimiter.
-  Span span() const;
-  // Sets the span as the compiler does: a group gets it on both delimiters;
-  // the group's contents are left alone.
-  void set_span(Span span);
-
-  template <class Visitor>
-  decltype(auto) visit(Visitor&& v) const {
-    return value_.visit(std::forward<Visitor>(v));
-  }
-  template <class Visitor>
-  decltype(auto) visit(Visitor&& v) {
-    return value_.visit(std::forward<Visitor>(v));
-  }
-
- private:
-  OneOf<Group, Ident, Punct, Literal> value_;
-};
-KAVRO_ONE_OF_EXTERN(Group, Ident, Punct, Literal);
-
-inline bool TokenStream::empty() const { return trees_.empty(); }
-inline size_t TokenStream::size() const { return trees_.size(); }
-inline const TokenTree& TokenStream::operator[](size_t i) const { return trees_[i]; }
-inline TokenTree& TokenStream::operator[](size_t i) { return trees_[i]; }
-inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
-inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
-inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.begin(); }
-inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
-inline const TokenTree& TokenStream::back() const { return trees_.back(); }
-inline TokenTree& TokenStream::back() { return trees_.back(); }
-inline void TokenStream::reserve(size_t n) { trees_.reserve(n); }
-inline void TokenStream::clear() { trees_.clear(); }
+inline RecordKind TokenTree::kind() const { return stream_->records()[record_].kind; }
+inline uint32_t TokenTree::end_record() const {
+  const TokenRecord& r = stream_->records()[record_];
+  return r.kind == RecordKind::Open ? record_ + r.x + 1 : record_ + 1;
+}
 
 // Renders tokens as text with one space between tokens and joint punctuation
 // written together (`a :: b`, `'a`, `=>`). Used by tests and kavro-expand.
-std::string to_string(const TokenStream& tokens);
-std::string to_string(const TokenTree& tree);
+std::string to_string(TokenView tokens);
+std::string to_string(TokenTree tree);
 
 // The first and last span of a stream's top-level tokens; call site when empty.
-Span first_span(const TokenStream& tokens);
-Span last_span(const TokenStream& tokens);
+Span first_span(TokenView tokens);
+Span last_span(TokenView tokens);
 
 }  // namespace syntax

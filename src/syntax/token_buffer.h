@@ -1,14 +1,14 @@
-// The parser's view of a token stream: the trees flattened once into an
-// array with matched-delimiter offsets, and a cheap cursor (an index) that
-// moves through it. Identifier, punctuation, literal and lifetime lookups
-// see through none-delimited groups (macro fragments such as `$v:vis`); a
-// cursor leaves such a group by itself at its end, while the end of any
-// other group, or of the whole stream, is the end of the cursor's scope.
+// The parser's view of a token stream: the stream's flat records, whose
+// groups already carry the offsets of their matching delimiters, and a cheap
+// cursor (an index) that moves through them. Identifier, punctuation,
+// literal and lifetime lookups see through none-delimited groups (macro
+// fragments such as `$v:vis`); a cursor leaves such a group by itself at its
+// end, while the end of any other group, or of the whole range, is the end
+// of the cursor's scope.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "syntax/token.h"
 
@@ -16,30 +16,18 @@ namespace syntax {
 
 class Cursor;
 
-// Holds pointers into the stream it was built from, which must outlive it.
+// The range a parse reads, which must outlive the buffer and its cursors.
 class TokenBuffer {
  public:
-  explicit TokenBuffer(const TokenStream& stream);
+  explicit TokenBuffer(TokenView range) : range_(range) {}
   TokenBuffer(const TokenBuffer&) = delete;
   TokenBuffer& operator=(const TokenBuffer&) = delete;
 
-  // The first token of the whole stream.
+  // The first token of the whole range.
   Cursor begin() const;
 
  private:
-  friend class Cursor;
-  enum class Kind : uint8_t { Group, Ident, Punct, Literal, End };
-  struct Entry {
-    Kind kind;
-    // Group: the index of its End. End: the index of its Group (kNoGroup for
-    // the end of the whole stream).
-    uint32_t link;
-    // The token or group; for an End, its group (null at the end of stream).
-    const TokenTree* tree;
-  };
-  static constexpr uint32_t kNoGroup = UINT32_MAX;
-
-  std::vector<Entry> entries_;
+  TokenView range_;
 };
 
 class Cursor {
@@ -48,7 +36,6 @@ class Cursor {
 
   // At the end of this cursor's scope.
   bool eof() const { return pos_ == end_; }
-
   // The same place, stepped into any none-delimited groups that start here.
   Cursor ignore_none() const;
   // Past one token tree (a group counts as one); itself at the end.
@@ -57,17 +44,17 @@ class Cursor {
   Cursor next_token() const { return ignore_none().skip(); }
 
   // The token here (through none-delimited groups), with the cursor after it.
-  const Ident* ident(Cursor* after = nullptr) const;
-  const Punct* punct(Cursor* after = nullptr) const;
-  const Literal* literal(Cursor* after = nullptr) const;
+  Maybe<IdentRef> ident(Cursor* after = nullptr) const;
+  Maybe<Punct> punct(Cursor* after = nullptr) const;
+  Maybe<LiteralRef> literal(Cursor* after = nullptr) const;
   // A lifetime: a joint `'` directly followed by an identifier.
-  bool lifetime(const Punct** apostrophe, const Ident** name, Cursor* after) const;
+  bool lifetime(Punct* apostrophe, IdentRef* name, Cursor* after) const;
   // A group with this delimiter. For any delimiter but None, looks through
   // none-delimited groups first. `inside` gets a cursor over its contents,
   // scoped to the group.
-  const Group* group(Delimiter delimiter, Cursor* inside = nullptr, Cursor* after = nullptr) const;
-  // The tree here, without looking through anything.
-  const TokenTree* tree() const;
+  Maybe<GroupRef> group(Delimiter delimiter, Cursor* inside = nullptr, Cursor* after = nullptr) const;
+  // The tree here, without looking through anything; at the end, nothing.
+  Maybe<TokenTree> tree() const;
 
   // Punctuation `text` written as one operator: every character but the
   // last joint to the next, all in the same group.
@@ -75,7 +62,7 @@ class Cursor {
 
   // Where an error at this cursor points: the token's span, a group's whole
   // span, and at the end of a group its closing delimiter (the call site at
-  // the end of the whole stream).
+  // the end of the whole range).
   Span span() const;
   // The span of the last token before this cursor; right after a group its
   // closing delimiter, right inside one its opening delimiter.
@@ -85,16 +72,23 @@ class Cursor {
   // same scope). Groups are copied whole.
   TokenStream tokens_until(Cursor end) const;
 
-  // Positions compare within one buffer.
-  friend bool operator==(const Cursor& a, const Cursor& b) { return a.pos_ == b.pos_ && a.buf_ == b.buf_; }
+  // Positions compare within one range.
+  friend bool operator==(const Cursor& a, const Cursor& b) { return a.pos_ == b.pos_ && a.stream_ == b.stream_; }
   bool before(const Cursor& other) const { return pos_ < other.pos_; }
 
  private:
   friend class TokenBuffer;
-  Cursor(const TokenBuffer* buf, uint32_t pos, uint32_t end);
-  const TokenBuffer::Entry& entry() const { return buf_->entries_[pos_]; }
+  Cursor(const TokenStream* stream, uint32_t first, uint32_t last, uint32_t pos, uint32_t end);
+  Cursor at_pos(uint32_t pos, uint32_t end) const { return Cursor(stream_, first_, last_, pos, end); }
 
-  const TokenBuffer* buf_ = nullptr;
+  const TokenRecord& record() const { return stream_->records()[pos_]; }
+  const TokenRecord& record_at(uint32_t pos) const { return stream_->records()[pos]; }
+  bool at(RecordKind kind) const { return !eof() && record().kind == kind; }
+
+  const TokenStream* stream_ = nullptr;
+  // The whole range's first record and its end: nothing lies beyond them.
+  uint32_t first_ = 0;
+  uint32_t last_ = 0;
   uint32_t pos_ = 0;
   uint32_t end_ = 0;
 };

@@ -350,17 +350,17 @@ Result<Type> parse_type_form(Parser& input, TypeForm form, bool allow_plus);
 
 KAVRO_PARSE_NOINLINE Result<Type> parse_group_type(Parser& input, bool allow_plus) {
   Cursor inside;
-  const Group* g = input.cursor().group(Delimiter::None, &inside);
+  GroupRef g = *input.cursor().group(Delimiter::None, &inside);
   GroupSet& not_one_type = input.depth().not_one_type;
   if (not_one_type.contains(g)) return parse_type_form(input, classify_type(input, allow_plus, false), allow_plus);
-  Parser content(inside, g->close_span, input.depth());
+  Parser content(inside, g.close_span, input.depth());
   Result<Type> elem = parse_type(content);
   if (!elem.ok() || !content.is_empty()) {
     not_one_type.insert(g);
     return parse_type_form(input, classify_type(input, allow_plus, false), allow_plus);
   }
   input.advance_to(input.cursor().skip());
-  return Type{TypeGroup{DelimSpan::of(*g), Box<Type>(std::move(elem).value())}};
+  return Type{TypeGroup{DelimSpan::of(g), Box<Type>(std::move(elem).value())}};
 }
 
 // `*const` or `*mut`, with its element still to come.

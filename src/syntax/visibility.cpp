@@ -34,7 +34,7 @@ Result<Visibility> parse_visibility(Parser& input) {
   // An empty `$v:vis` arrives as an empty invisible group: it is no token
   // of the item.
   Cursor inside;
-  while (const Group* g = input.cursor().group(Delimiter::None, &inside)) {
+  while (Maybe<GroupRef> g = input.cursor().group(Delimiter::None, &inside)) {
     if (!g->stream.empty()) break;
     KAVRO_TRY(input.parse_group(Delimiter::None));
   }

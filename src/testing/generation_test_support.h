@@ -31,9 +31,9 @@ inline std::string rust(std::string_view text) {
 }
 
 // Whether every token, at every depth, carries the call-site span.
-inline bool all_at_call_site(const syntax::TokenStream& tokens) {
-  for (const syntax::TokenTree& tree : tokens) {
-    if (const syntax::Group* group = tree.group()) {
+inline bool all_at_call_site(syntax::TokenView tokens) {
+  for (syntax::TokenTree tree : tokens) {
+    if (auto group = tree.group()) {
       if (!group->span.is_call_site() || !group->open_span.is_call_site() || !group->close_span.is_call_site()) {
         return false;
       }

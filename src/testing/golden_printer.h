@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "syntax/token.h"
 #include "testing/model_test_support.h"
@@ -23,8 +24,8 @@ using internals::testing::SourceItem;
 class EntryEnds {
  public:
   // Takes the next leaf of the block; true when an entry ends after it.
-  bool ends_after(const syntax::TokenTree& tree) {
-    const syntax::Punct* punct = tree.punct();
+  bool ends_after(syntax::TokenTree tree) {
+    auto punct = tree.punct();
     bool arrow = arrow_start_;
     arrow_start_ = punct && punct->is_joint() && (punct->ch == '-' || punct->ch == '=');
     if (tree.is_ident("where")) in_where_ = true;
@@ -49,7 +50,7 @@ class EntryEnds {
 
   // Takes the next group of the block: a brace group is a body, which ends
   // a where clause.
-  void take(const syntax::Group& group) {
+  void take(const syntax::GroupRef& group) {
     arrow_start_ = false;
     if (group.delimiter == syntax::Delimiter::Brace) in_where_ = false;
   }
@@ -69,7 +70,7 @@ class Printer {
  public:
   explicit Printer(const SourceItem& source) : source_(source) {}
 
-  std::string print(const syntax::TokenStream& tokens) {
+  std::string print(syntax::TokenView tokens) {
     write(tokens, 0, true);
     trim();
     out_ += '\n';
@@ -94,24 +95,24 @@ class Printer {
     return count;
   }
 
-  const Shape& shape(const syntax::Group& group) {
-    auto known = shapes_.find(&group);
+  const Shape& shape(const syntax::GroupRef& group) {
+    auto known = shapes_.find(group.identity());
     if (known != shapes_.end()) return known->second;
     const bool brace = group.delimiter == syntax::Delimiter::Brace;
     bool holds_block = false;
-    for (const syntax::TokenTree& tree : group.stream) {
-      const syntax::Group* inner = tree.group();
+    for (syntax::TokenTree tree : group.stream) {
+      auto inner = tree.group();
       if (brace && tree.is_punct(';')) holds_block = true;
       if (brace && inner && inner->delimiter == syntax::Delimiter::Brace) holds_block = true;
       if (inner && shape(*inner).holds_block) holds_block = true;
     }
     size_t width = brace && !holds_block ? one_line_width(group) : 0;
-    return shapes_.emplace(&group, Shape{holds_block, width}).first->second;
+    return shapes_.emplace(group.identity(), Shape{holds_block, width}).first->second;
   }
 
   // The group written on one line, braces inside it included, measured and
   // taken back out.
-  size_t one_line_width(const syntax::Group& group) {
+  size_t one_line_width(const syntax::GroupRef& group) {
     std::string line;
     std::swap(line, out_);
     bool fresh_line = std::exchange(fresh_line_, true);
@@ -127,7 +128,7 @@ class Printer {
   }
 
   // A brace group that holds a block, or is too long for one line.
-  bool gets_lines(const syntax::Group& group) {
+  bool gets_lines(const syntax::GroupRef& group) {
     if (one_line_ || group.delimiter != syntax::Delimiter::Brace) return false;
     const Shape& s = shape(group);
     return s.holds_block || s.width > kBlockWidth;
@@ -154,14 +155,14 @@ class Printer {
 
   // After a block's `}` an item or statement ends, unless an operator, a
   // separator or `else` carries it on.
-  static bool ends_line_after_brace(const syntax::TokenStream& tokens, size_t next) {
+  static bool ends_line_after_brace(const std::vector<syntax::TokenTree>& tokens, size_t next) {
     if (next == tokens.size()) return false;
-    const syntax::TokenTree& tree = tokens[next];
+    syntax::TokenTree tree = tokens[next];
     if (tree.is_ident("else")) return false;
     return !tree.is_punct() || tree.is_punct('#');
   }
 
-  void write_group(const syntax::Group& group, int depth, bool lines) {
+  void write_group(const syntax::GroupRef& group, int depth, bool lines) {
     static const char* open[] = {"(", "{", "[", "⟦"};
     static const char* close[] = {")", "}", "]", "⟧"};
     auto d = static_cast<size_t>(group.delimiter);
@@ -181,11 +182,12 @@ class Printer {
   }
 
   // `lines`: the stream is the top level or a block, one entry a line.
-  void write(const syntax::TokenStream& tokens, int depth, bool lines) {
+  void write(syntax::TokenView view, int depth, bool lines) {
+    const std::vector<syntax::TokenTree> tokens(view.begin(), view.end());
     EntryEnds entries;
     for (size_t i = 0; i < tokens.size(); ++i) {
-      const syntax::TokenTree& tree = tokens[i];
-      if (const syntax::Group* group = tree.group()) {
+      syntax::TokenTree tree = tokens[i];
+      if (auto group = tree.group()) {
         entries.take(*group);
         space();
         write_group(*group, depth, gets_lines(*group));
@@ -212,21 +214,21 @@ class Printer {
       }
       if (run) out_ += "⟫";
       if (!span.is_call_site()) out_ += mark(span);
-      const syntax::Punct* punct = tokens[run_end - 1].punct();
+      auto punct = tokens[run_end - 1].punct();
       i = run_end - 1;
       if (punct && (punct->is_joint() || punct->ch == '&' || punct->ch == '#' || punct->ch == '!')) glue_ = true;
       if (lines && entry_ends) newline(depth);
     }
   }
 
-  void leaf(const syntax::TokenTree& tree) {
+  void leaf(syntax::TokenTree tree) {
     out_ += syntax::to_string(tree);
-    const syntax::Punct* punct = tree.punct();
+    auto punct = tree.punct();
     if (punct && punct->is_joint()) glue_ = true;
   }
 
   const SourceItem& source_;
-  std::map<const syntax::Group*, Shape> shapes_;
+  std::map<uintptr_t, Shape> shapes_;
   std::string out_;
   bool fresh_line_ = true;
   bool glue_ = false;

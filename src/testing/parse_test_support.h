@@ -20,18 +20,19 @@ namespace syntax::testing {
 
 // Turns every `__g![...]` into an invisible group holding `...`, at the
 // span of the brackets, as macro fragments (`$t:ty`) arrive.
-inline TokenStream make_invisible_groups(const TokenStream& in) {
+inline TokenStream make_invisible_groups(TokenView view) {
+  std::vector<TokenTree> in(view.begin(), view.end());
   TokenStream out;
   for (size_t i = 0; i < in.size(); ++i) {
-    const TokenTree& t = in[i];
+    TokenTree t = in[i];
     if (t.is_ident("__g") && i + 2 < in.size() && in[i + 1].is_punct('!') && in[i + 2].group() &&
         in[i + 2].group()->delimiter == Delimiter::Bracket) {
-      const Group& g = *in[i + 2].group();
+      GroupRef g = *in[i + 2].group();
       out.push(Group{Delimiter::None, make_invisible_groups(g.stream), g.span, g.open_span, g.close_span});
       i += 2;
       continue;
     }
-    if (const Group* g = t.group()) {
+    if (auto g = t.group()) {
       out.push(Group{g->delimiter, make_invisible_groups(g->stream), g->span, g->open_span, g->close_span});
     } else {
       out.push(t);
@@ -62,11 +63,11 @@ struct Source {
 };
 
 // One space between tokens whatever their spacing, invisible groups as ⟦⟧.
-inline std::string render(const TokenStream& tokens) {
+inline std::string render(TokenView tokens) {
   std::string out;
-  for (const auto& t : tokens) {
+  for (TokenTree t : tokens) {
     if (!out.empty()) out += ' ';
-    if (const Group* g = t.group()) {
+    if (auto g = t.group()) {
       static const char* open[] = {"(", "{", "[", "⟦"};
       static const char* close[] = {")", "}", "]", "⟧"};
       auto d = static_cast<size_t>(g->delimiter);
@@ -80,10 +81,10 @@ inline std::string render(const TokenStream& tokens) {
 }
 
 // Every token with its span handle, depth first, groups with all three.
-inline std::vector<std::string> token_spans(const TokenStream& tokens) {
+inline std::vector<std::string> token_spans(TokenView tokens) {
   std::vector<std::string> out;
-  for (const auto& t : tokens) {
-    if (const Group* g = t.group()) {
+  for (TokenTree t : tokens) {
+    if (auto g = t.group()) {
       out.push_back("group" + std::to_string(static_cast<int>(g->delimiter)) + "@" + std::to_string(g->span.handle) +
                     "/" + std::to_string(g->open_span.handle) + "/" + std::to_string(g->close_span.handle));
       for (auto& inner : token_spans(g->stream)) out.push_back(inner);

@@ -18,14 +18,19 @@ namespace {
 using internals::ctxt::Ctxt;
 using syntax::TokenStream;
 
-bool is_path_separator(const TokenStream& s, size_t i) {
+using syntax::TokenTree;
+using Trees = std::vector<TokenTree>;
+
+Trees trees_of(syntax::TokenView view) { return Trees(view.begin(), view.end()); }
+
+bool is_path_separator(const Trees& s, size_t i) {
   return i + 1 < s.size() && s[i].punct() && s[i].punct()->ch == ':' && s[i].punct()->is_joint() &&
          s[i + 1].is_punct(':');
 }
 
 // The end of the path `a::b::...` that starts at `i`, or `i` when there is
 // none there.
-size_t path_end(const TokenStream& s, size_t i) {
+size_t path_end(const Trees& s, size_t i) {
   if (!s[i].is_ident("a")) return i;
   size_t end = i + 1;
   while (is_path_separator(s, end) && end + 2 < s.size() && s[end + 2].ident()) end += 3;
@@ -35,29 +40,31 @@ size_t path_end(const TokenStream& s, size_t i) {
 // Records the marks in source order, walking the nested groups with an
 // explicit stack.
 void record_marks(const Ctxt& ctxt, const TokenStream& item, bool& found) {
-  std::vector<std::pair<const TokenStream*, size_t>> stack{{&item, 0}};
+  std::vector<std::pair<Trees, size_t>> stack;
+  stack.emplace_back(trees_of(item), 0);
   while (!stack.empty()) {
-    auto& [stream, index] = stack.back();
-    if (index == stream->size()) {
+    if (stack.back().second == stack.back().first.size()) {
       stack.pop_back();
       continue;
     }
-    const TokenStream& s = *stream;
-    size_t i = index;
+    const Trees& s = stack.back().first;
+    size_t i = stack.back().second;
     if (size_t end = path_end(s, i); end != i) {
       TokenStream path;
       for (size_t k = i; k < end; ++k) path.push(s[k]);
       ctxt.error_spanned_by(path, "error over the path");
       found = true;
-      index = end;
+      stack.back().second = end;
       continue;
     }
-    ++index;
+    ++stack.back().second;
     if (s[i].is_ident("__error_here")) {
-      ctxt.error_spanned_by(s[i], "error at the marked token");
+      TokenStream token;
+      token.push(s[i]);
+      ctxt.error_spanned_by(token, "error at the marked token");
       found = true;
     } else if (auto g = s[i].group()) {
-      stack.emplace_back(&g->stream, 0);
+      stack.emplace_back(trees_of(g->stream), 0);  // invalidates `s`
     }
   }
 }
@@ -66,14 +73,22 @@ void record_marks(const Ctxt& ctxt, const TokenStream& item, bool& found) {
 
 TokenStream echo(TokenStream input) {
   return render(run_expansion(input, [](TokenStream& item) -> syntax::Result<TokenStream> {
-    for (size_t i = 0; i + 1 < item.size(); ++i) {
-      bool keyword = item[i].is_ident("struct") || item[i].is_ident("enum") || item[i].is_ident("union");
-      if (keyword && item[i + 1].ident()) {
-        item[i + 1].ident()->text += "Echo";
-        break;
+    TokenStream echoed;
+    bool renamed = false;
+    bool after_keyword = false;
+    for (TokenTree tree : item) {
+      auto ident = tree.ident();
+      if (after_keyword && ident && !renamed) {
+        syntax::Ident name = ident->owned();
+        name.text += "Echo";
+        echoed.push(name);
+        renamed = true;
+      } else {
+        echoed.push(tree);
       }
+      after_keyword = tree.is_ident("struct") || tree.is_ident("enum") || tree.is_ident("union");
     }
-    return std::move(item);
+    return echoed;
   }));
 }
 

@@ -45,7 +45,7 @@ std::vector<Recorded> errors_of(ctxt::Ctxt cx) {
   syntax::Status status = std::move(cx).check();
   std::vector<Recorded> out;
   if (status) return out;
-  for (const auto& m : status.error().messages()) out.push_back({m.message, m.start.handle, m.end.handle});
+  for (auto m : status.error().messages()) out.push_back({m.message, m.start.handle, m.end.handle});
   return out;
 }
 

@@ -92,28 +92,18 @@ void collect_lifetimes(const syntax::Type& ty, std::set<syntax::Lifetime>& out) 
 }
 
 void collect_lifetimes_from_tokens(const syntax::TokenStream& tokens, std::set<syntax::Lifetime>& out) {
-  struct Frame {
-    const syntax::TokenStream* stream;
-    size_t next;
-  };
-  std::vector<Frame> stack{{&tokens, 0}};
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    if (frame.next == frame.stream->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const syntax::TokenTree& tree = (*frame.stream)[frame.next++];
-    if (const syntax::Group* group = tree.group()) {
-      stack.push_back({&group->stream, 0});  // invalidates `frame`
-      continue;
-    }
-    const syntax::Punct* punct = tree.punct();
-    if (!punct || punct->ch != '\'' || !punct->is_joint() || frame.next == frame.stream->size()) continue;
+  // Flat: every token of every group, in order.
+  const std::vector<syntax::TokenRecord>& records = tokens.records();
+  for (uint32_t i = 0; i < records.size(); ++i) {
+    syntax::Maybe<syntax::Punct> punct = syntax::TokenTree(&tokens, i).punct();
+    if (!punct || punct->ch != '\'' || !punct->is_joint()) continue;
+    // An apostrophe that ends its group is followed by nothing.
+    if (i + 1 == records.size() || records[i + 1].kind == syntax::RecordKind::Close) continue;
     // The token after the apostrophe is taken whatever it is: `'(` is no
     // lifetime, and its group is not searched.
-    const syntax::TokenTree& name = (*frame.stream)[frame.next++];
-    if (const syntax::Ident* ident = name.ident()) out.insert(syntax::Lifetime{punct->span, *ident});
+    syntax::TokenTree name(&tokens, i + 1);
+    if (syntax::Maybe<syntax::IdentRef> ident = name.ident()) out.insert(syntax::Lifetime{punct->span, ident->owned()});
+    i = name.end_record() - 1;
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 std::string joined(const std::set<syntax::Lifetime>& lifetimes) {
   std::string out;
-  for (const auto& lifetime : lifetimes) out += (out.empty() ? "" : " ") + lifetime.to_string();
+  for (auto lifetime : lifetimes) out += (out.empty() ? "" : " ") + lifetime.to_string();
   return out;
 }
 

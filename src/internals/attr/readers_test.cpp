@@ -50,7 +50,7 @@ Outcome run(Reader reader, const std::string& args) {
       case Reader::MultipleRenames: {
         auto [ser, de] = KAVRO_TRY(get_multiple_renames(cx, meta));
         out.value = "ser: " + show(ser) + " | de:";
-        for (const auto& name : de) out.value += " " + name.value();
+        for (auto name : de) out.value += " " + name.value();
         break;
       }
       case Reader::Bounds: {
@@ -60,7 +60,7 @@ Outcome run(Reader reader, const std::string& args) {
       }
       case Reader::Borrow: {
         auto lifetimes = KAVRO_TRY(parse_lit_into_lifetimes(cx, meta));
-        for (const auto& lifetime : lifetimes) out.value += (out.value.empty() ? "" : " ") + lifetime.to_string();
+        for (auto lifetime : lifetimes) out.value += (out.value.empty() ? "" : " ") + lifetime.to_string();
         break;
       }
       case Reader::Type:
@@ -81,7 +81,7 @@ Outcome run(Reader reader, const std::string& args) {
   if (!status.ok()) out.returned = source.describe(status.error());
   syntax::Status checked = std::move(cx).check();
   if (!checked.ok()) {
-    for (const auto& m : checked.error().messages()) {
+    for (auto m : checked.error().messages()) {
       out.recorded.push_back(m.message + " @ " + source.map.describe(m.start) + "-" + source.map.describe_end(m.end));
     }
   }
