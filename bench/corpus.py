@@ -35,17 +35,20 @@ def field_type(rng):
     return rng.choice(SCALAR_TYPES) if rng.random() < 0.65 else rng.choice(COMPOUND_TYPES)
 
 
+# The attributes are drawn whatever `--derives` says and only left out of the
+# text without our derives, so that the random numbers, and with them the
+# items, fields and enum variants, are the same in all three corpora: the
+# benchmark subtracts the bare one from the others.
 def field_attrs(rng, ty, kavro):
-    if not kavro:
-        return ""
     roll = rng.random()
+    attr = ""
     if roll < 0.08:
-        return '    #[kavro(default)]\n'
-    if roll < 0.14 and ty.startswith("Option<"):
-        return '    #[kavro(skip_serializing_if = "Option::is_none")]\n'
-    if roll < 0.20:
-        return f'    #[kavro(rename = "{rng.choice(WORDS)}{rng.randrange(100)}x")]\n'
-    return ""
+        attr = '    #[kavro(default)]\n'
+    elif roll < 0.14 and ty.startswith("Option<"):
+        attr = '    #[kavro(skip_serializing_if = "Option::is_none")]\n'
+    elif roll < 0.20:
+        attr = f'    #[kavro(rename = "{rng.choice(WORDS)}{rng.randrange(100)}x")]\n'
+    return attr if kavro else ""
 
 
 def named_fields(rng, count, kavro, extra_types=()):
@@ -57,14 +60,12 @@ def named_fields(rng, count, kavro, extra_types=()):
 
 
 def container_attrs(rng, kavro):
-    if not kavro:
-        return ""
     attrs = []
     if rng.random() < 0.4:
         attrs.append(f'rename_all = "{rng.choice(RULES)}"')
     if rng.random() < 0.15:
         attrs.append("deny_unknown_fields")
-    return f"#[kavro({', '.join(attrs)})]\n" if attrs else ""
+    return f"#[kavro({', '.join(attrs)})]\n" if attrs and kavro else ""
 
 
 def struct(rng, index, derives):
@@ -89,24 +90,24 @@ def struct(rng, index, derives):
 def enum(rng, index, derives):
     kavro = derives == "kavro"
     head = derive_line(derives)
-    attrs = ""
-    if kavro:
-        roll = rng.random()
-        tags = []
-        if roll < 0.3:
-            tags.append('tag = "type"')
-        elif roll < 0.45:
-            tags.append('tag = "t", content = "c"')
-        if rng.random() < 0.4:
-            tags.append(f'rename_all = "{rng.choice(RULES)}"')
-        if tags:
-            attrs = f"#[kavro({', '.join(tags)})]\n"
+    roll = rng.random()
+    tags = []
+    if roll < 0.3:
+        tags.append('tag = "type"')
+    elif roll < 0.45:
+        tags.append('tag = "t", content = "c"')
+    if rng.random() < 0.4:
+        tags.append(f'rename_all = "{rng.choice(RULES)}"')
+    # An internally tagged enum gets no newtype variants (a scalar cannot
+    # carry the tag), in the bare corpora too.
+    internally_tagged = roll < 0.3
+    attrs = f"#[kavro({', '.join(tags)})]\n" if tags and kavro else ""
     variants = []
     for v in range(rng.randint(3, 9)):
         shape = rng.random()
         if shape < 0.3:
             variants.append(f"    Unit{v},")
-        elif shape < 0.5 and "tag = \"type\"" not in attrs:
+        elif shape < 0.5 and not internally_tagged:
             variants.append(f"    Newtype{v}({field_type(rng)}),")
         elif shape < 0.5:
             variants.append(f"    Unit{v}b,")

@@ -2,6 +2,12 @@
 // would and prints each expansion, each error with its span, or each panic.
 //
 //   kavro-expand [--derive Serialize|Deserialize] FILE    (FILE `-` reads stdin)
+//   kavro-expand --as-source FILE
+//
+// --as-source prints the whole file instead, as one line of tokens that
+// compiles without the derives: each item with our derives and their helper
+// attributes taken out and its expansions after it, in its module. Errors and
+// panics then go to stderr.
 //
 // Exit status: 0 when every derive succeeded, 1 when any reported errors, 101
 // when any panicked.
@@ -10,8 +16,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "item_finder.h"
@@ -23,6 +32,12 @@ namespace {
 
 constexpr int kExitErrors = 1;
 constexpr int kExitPanic = 101;
+constexpr const char* kUsage =
+    "usage: kavro-expand [--derive Serialize|Deserialize] FILE\n"
+    "       kavro-expand --as-source FILE\n";
+
+const std::vector<std::string> kOurDerives = {"Serialize", "Deserialize"};
+constexpr std::string_view kHelperAttribute = "kavro";
 
 std::optional<internals::DeriveKind> derive_named(const std::string& name) {
   if (name == "Serialize") return internals::DeriveKind::Serialize;
@@ -42,39 +57,83 @@ std::optional<std::string> read_input(const std::string& path) {
   return text.str();
 }
 
-void print_error(const syntax::Error& error, const syntax::SourceMap& map, const std::string& file) {
+void print_error(std::ostream& out, const syntax::Error& error, const syntax::SourceMap& map,
+                 const std::string& file) {
   for (const auto& m : error.messages()) {
-    std::cout << "error: " << m.message << "\n";
-    std::cout << "  --> " << file << ":" << map.describe(m.start) << ": " << map.describe_end(m.end) << "\n";
+    out << "error: " << m.message << "\n";
+    out << "  --> " << file << ":" << map.describe(m.start) << ": " << map.describe_end(m.end) << "\n";
   }
 }
 
-// Runs one derive and prints its outcome; returns the exit status it earns.
-int run_derive(const std::string& derive, internals::DeriveKind kind, const kavro_expand::FoundItem& item,
-               const syntax::SourceMap& map, const std::string& file) {
+struct Outcome {
+  int status = 0;
+  std::optional<syntax::TokenStream> expansion;
+};
+
+// Runs one derive; its errors or panic go to `diagnostics`.
+Outcome run_derive(internals::DeriveKind kind, const kavro_expand::FoundItem& item, const syntax::SourceMap& map,
+                   const std::string& file, std::ostream& diagnostics) {
   std::optional<syntax::Result<syntax::TokenStream>> result;
-  std::optional<std::string> panic_message;
   try {
     result.emplace(expand_derive(kind, item.tokens));
   } catch (const std::exception& e) {
-    panic_message = e.what();
-  }
-  if (panic_message) {
-    std::cout << "panic: " << *panic_message << "\n";
-    return kExitPanic;
+    diagnostics << "panic: " << e.what() << "\n";
+    return {kExitPanic, std::nullopt};
   }
   if (!result->ok()) {
-    print_error(result->error(), map, file);
-    return kExitErrors;
+    print_error(diagnostics, result->error(), map, file);
+    return {kExitErrors, std::nullopt};
   }
-  std::cout << "// derive(" << derive << ") for " << item.ident << "\n" << syntax::to_string(result->value()) << "\n";
-  return 0;
+  return {0, std::move(result->value())};
+}
+
+// The derives to run on an item: the one forced, or ours among those it names.
+std::vector<std::pair<std::string, internals::DeriveKind>> derives_of(const kavro_expand::FoundItem& item,
+                                                                      const std::optional<std::string>& forced) {
+  std::vector<std::pair<std::string, internals::DeriveKind>> out;
+  for (const auto& name : forced ? std::vector<std::string>{*forced} : item.derives) {
+    if (auto kind = derive_named(name)) out.emplace_back(name, *kind);
+  }
+  return out;
+}
+
+int print_expansions(const syntax::TokenStream& tokens, const std::optional<std::string>& forced,
+                     const syntax::SourceMap& map, const std::string& file) {
+  int status = 0;
+  for (const auto& item : kavro_expand::find_items(tokens)) {
+    for (const auto& [name, kind] : derives_of(item, forced)) {
+      Outcome outcome = run_derive(kind, item, map, file, std::cout);
+      status = std::max(status, outcome.status);
+      if (outcome.expansion) {
+        std::cout << "// derive(" << name << ") for " << item.ident << "\n"
+                  << syntax::to_string(*outcome.expansion) << "\n";
+      }
+    }
+  }
+  return status;
+}
+
+int print_as_source(const syntax::TokenStream& tokens, const syntax::SourceMap& map, const std::string& file) {
+  int status = 0;
+  auto written_out = kavro_expand::replace_items(
+      tokens, [&](const kavro_expand::FoundItem& item, const syntax::TokenStream& as_written) {
+        syntax::TokenStream out = kavro_expand::without_derives(as_written, kOurDerives, kHelperAttribute);
+        for (const auto& [name, kind] : derives_of(item, std::nullopt)) {
+          Outcome outcome = run_derive(kind, item, map, file, std::cerr);
+          status = std::max(status, outcome.status);
+          if (outcome.expansion) out.extend(std::move(*outcome.expansion));
+        }
+        return out;
+      });
+  std::cout << syntax::to_string(written_out) << "\n";
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<std::string> forced;
+  bool as_source = false;
   std::string path;
   bool usage_error = false;
   for (int i = 1; i < argc && !usage_error; ++i) {
@@ -82,13 +141,15 @@ int main(int argc, char** argv) {
     if (arg == "--derive") {
       usage_error = i + 1 == argc;
       if (!usage_error) forced = argv[++i];
+    } else if (arg == "--as-source") {
+      as_source = true;
     } else {
       usage_error = !path.empty();
       path = arg;
     }
   }
-  if (usage_error || path.empty() || (forced && !derive_named(*forced))) {
-    std::cerr << "usage: kavro-expand [--derive Serialize|Deserialize] FILE\n";
+  if (usage_error || path.empty() || (forced && !derive_named(*forced)) || (forced && as_source)) {
+    std::cerr << kUsage;
     return 2;
   }
   auto text = read_input(path);
@@ -103,18 +164,8 @@ int main(int argc, char** argv) {
   syntax::FileSpanSource spans(map, file);
   auto tokens = syntax::lex(*text, spans);
   if (!tokens.ok()) {
-    print_error(tokens.error(), map, shown);
+    print_error(as_source ? std::cerr : std::cout, tokens.error(), map, shown);
     return kExitErrors;
   }
-
-  int status = 0;
-  for (const auto& item : kavro_expand::find_items(tokens.value())) {
-    std::vector<std::string> derives = forced ? std::vector<std::string>{*forced} : item.derives;
-    for (const auto& derive : derives) {
-      auto kind = derive_named(derive);
-      if (!kind) continue;
-      status = std::max(status, run_derive(derive, *kind, item, map, shown));
-    }
-  }
-  return status;
+  return as_source ? print_as_source(tokens.value(), map, shown) : print_expansions(tokens.value(), forced, map, shown);
 }
