@@ -37,7 +37,7 @@ uint32_t expand_at_boundary(DeriveTable derives, uint32_t derive_id, const uint8
         auto decoded = decode_token_buffer(std::span<const uint8_t>(input, input_len));
         auto result = decoded.too_deep ? decoded.too_deep->to_compile_error()
                                        : derives(derive_id, std::move(decoded.tokens));
-        return encode_token_buffer(result, decoded.span_count);
+        return encode_for_compiler(result, decoded.span_count);
       },
       output);
 }

@@ -3,8 +3,13 @@
 // internal error instead of confusing the compiler.
 #include "bridge/buffer_codec.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,11 +43,22 @@ bool is_decimal(std::string_view digits) {
   return true;
 }
 
+// The buffer is little-endian, as nearly every host is: there a value is
+// one load or store.
 uint32_t read_u32(const uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 void put_u32(uint8_t* p, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 4);
+    return;
+  }
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
@@ -65,7 +81,7 @@ class Decoder {
 
   DecodedBuffer run() {
     read_header();
-    std::vector<syntax::TokenRecord> out;
+    syntax::RecordArray out;
     out.reserve(record_count_);
     // The open groups: where each open record went, and the span its close
     // record will carry.
@@ -136,7 +152,7 @@ class Decoder {
                              " levels of delimited groups");
   }
 
-  syntax::TokenRecord token(size_t i, const Record& r) const {
+  syntax::TokenRecord token(size_t i, const Record& r) {
     switch (r.kind) {
       case RecordKind::Ident: {
         if (r.a > 1 || r.b != 0) malformed(at(i) + "bad identifier flags");
@@ -194,12 +210,16 @@ class Decoder {
     return syntax::Span{handle};
   }
 
-  std::string_view pool_text(size_t i, const Record& r) const {
+  // A stream keeps its texts in the order of its records: the buffer must
+  // have them so too.
+  std::string_view pool_text(size_t i, const Record& r) {
     if (uint64_t(r.x) + r.y > pool_.size()) malformed(at(i) + "text lies outside the string pool");
+    if (r.x < text_end_) malformed(at(i) + "text lies before the text of an earlier record");
+    text_end_ = uint64_t(r.x) + r.y;
     return pool_.substr(r.x, r.y);
   }
 
-  void check_literal(size_t i, const Record& r) const {
+  void check_literal(size_t i, const Record& r) {
     std::string_view text = pool_text(i, r);
     auto origin = syntax::LiteralOrigin(r.a);
     if (origin != syntax::LiteralOrigin::Integer && r.b != 0) malformed(at(i) + "suffix on a non-integer literal");
@@ -229,6 +249,7 @@ class Decoder {
   std::string_view pool_;
   uint32_t span_count_ = 0;
   uint32_t record_count_ = 0;
+  uint64_t text_end_ = 0;
 };
 
 // ---- encoding ----
@@ -237,83 +258,113 @@ class Decoder {
 // holds the texts in the forms the buffer carries, as it is.
 class Encoder {
  public:
-  Encoder(const syntax::TokenStream& tokens, uint32_t span_count) : tokens_(tokens), span_count_(span_count) {}
+  Encoder(const syntax::TokenStream& tokens, uint32_t span_count) : tokens_(tokens), span_count_(span_count) {
+    if (tokens.records().size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
+    if (tokens.pool().size() > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
+    // Most pools are text throughout; one check of the whole then stands for
+    // the check of each identifier and string in it.
+    pool_is_utf8_ = is_utf8(tokens.pool());
+  }
 
-  std::vector<uint8_t> run() {
-    const std::vector<syntax::TokenRecord>& records = tokens_.records();
+  size_t size() const {
+    return wire::kHeaderSize + tokens_.records().size() * wire::kRecordSize + tokens_.pool().size();
+  }
+
+  // One pass over the records: the checks that cost little are made on the
+  // way, and any record that fails one is looked at again, out of this
+  // loop, to say what is wrong with it.
+  void run(uint8_t* out) const {
+    std::span<const syntax::TokenRecord> records = tokens_.records();
     const std::string& pool = tokens_.pool();
-    if (records.size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
-    if (pool.size() > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
-    std::vector<uint8_t> out(wire::kHeaderSize + records.size() * wire::kRecordSize + pool.size());
-    uint8_t* p = out.data();
+    uint8_t* p = out;
     std::memcpy(p, wire::kMagic, sizeof wire::kMagic);
     put_u32(p + 4, wire::kVersion);
     put_u32(p + 8, span_count_);
     put_u32(p + 12, uint32_t(records.size()));
     put_u32(p + 16, uint32_t(pool.size()));
     p += wire::kHeaderSize;
-    for (size_t i = 0; i < records.size(); ++i, p += wire::kRecordSize) write(records, i, p);
+    for (size_t i = 0; i < records.size(); ++i, p += wire::kRecordSize) {
+      const syntax::TokenRecord& r = records[i];
+      uint32_t spans_used = r.span.handle;
+      bool fine = true;
+      switch (r.kind) {
+        case syntax::RecordKind::Open: {
+          uint32_t close_span = records[i + r.x].y;
+          spans_used = std::max({spans_used, r.y, close_span});
+          put(p, RecordKind::GroupOpen, r.a, 0, r.y, close_span, r.span.handle);
+          break;
+        }
+        case syntax::RecordKind::Close:
+          spans_used = 0;
+          put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
+          break;
+        case syntax::RecordKind::Ident: {
+          std::string_view text = tokens_.text_of(r);
+          fine = !text.empty() && !text.starts_with("r#") && (pool_is_utf8_ || is_utf8(text));
+          put(p, RecordKind::Ident, r.a, 0, r.x, r.y, r.span.handle);
+          break;
+        }
+        case syntax::RecordKind::Punct:
+          fine = kPunct[r.a];
+          put(p, RecordKind::Punct, r.a, r.b, 0, 0, r.span.handle);
+          break;
+        case syntax::RecordKind::Literal:
+          fine = literal_is_fine(r);
+          put(p, RecordKind::Literal, r.a, r.b, r.x, r.y, r.span.handle);
+          break;
+        default:
+          fine = false;
+      }
+      if (!fine || spans_used >= span_count_) refuse(records, i);
+    }
     if (!pool.empty()) std::memcpy(p, pool.data(), pool.size());
-    return out;
   }
 
  private:
-  void write(const std::vector<syntax::TokenRecord>& records, size_t i, uint8_t* p) const {
-    const syntax::TokenRecord& r = records[i];
-    switch (r.kind) {
-      case syntax::RecordKind::Open:
-        put(p, RecordKind::GroupOpen, r.a, 0, handle(r.y), handle(records[i + r.x].y), handle(r.span.handle));
-        return;
-      case syntax::RecordKind::Close:
-        put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
-        return;
-      case syntax::RecordKind::Ident: {
-        std::string_view text = tokens_.text_of(r);
-        if (text.empty() || !is_utf8(text) || text.starts_with("r#")) {
-          unencodable("identifier '" + std::string(text) + "'");
-        }
-        put(p, RecordKind::Ident, r.a, 0, r.x, r.y, handle(r.span.handle));
-        return;
-      }
-      case syntax::RecordKind::Punct:
-        if (r.a == 0 || kPunctChars.find(char(r.a)) == std::string_view::npos) {
-          unencodable("punctuation character " + std::to_string(int(r.a)));
-        }
-        put(p, RecordKind::Punct, r.a, r.b, 0, 0, handle(r.span.handle));
-        return;
-      case syntax::RecordKind::Literal:
-        check_literal(r);
-        put(p, RecordKind::Literal, r.a, r.b, r.x, r.y, handle(r.span.handle));
-        return;
-    }
-    unencodable("an unknown token record");
-  }
+  // The characters the compiler takes as punctuation.
+  static constexpr std::array<bool, 256> kPunct = [] {
+    std::array<bool, 256> table{};
+    for (char c : kPunctChars) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
 
-  void check_literal(const syntax::TokenRecord& r) const {
+  bool literal_is_fine(const syntax::TokenRecord& r) const {
     std::string_view text = tokens_.text_of(r);
     switch (syntax::LiteralOrigin(r.a)) {
-      case syntax::LiteralOrigin::Source:
-        if (text.empty() || !is_utf8(text)) unencodable("empty or non-UTF-8 literal text");
-        return;
-      case syntax::LiteralOrigin::String:
-        if (!is_utf8(text)) unencodable("string literal value is not UTF-8");
-        return;
-      case syntax::LiteralOrigin::ByteString:
-        return;
-      case syntax::LiteralOrigin::Integer:
-        if (!is_decimal(text)) unencodable("integer literal value '" + std::string(text) + "' is not decimal");
-        if (r.b > uint8_t(IntegerSuffix::Usize)) unencodable("integer suffix " + std::to_string(int(r.b)));
-        return;
+      case syntax::LiteralOrigin::Source: return !text.empty() && (pool_is_utf8_ || is_utf8(text));
+      case syntax::LiteralOrigin::String: return pool_is_utf8_ || is_utf8(text);
+      case syntax::LiteralOrigin::ByteString: return true;
+      case syntax::LiteralOrigin::Integer: return is_decimal(text) && r.b <= uint8_t(IntegerSuffix::Usize);
     }
-    unencodable("literal origin " + std::to_string(int(r.a)));
+    return false;
   }
 
-  uint32_t handle(uint32_t span) const {
-    if (span >= span_count_) {
-      unencodable("span handle " + std::to_string(span) + " was not handed out by the compiler (" +
-                  std::to_string(span_count_) + " spans)");
+  // What is wrong with record `i`, as an internal error.
+  [[noreturn, gnu::noinline, gnu::cold]] void refuse(std::span<const syntax::TokenRecord> records, size_t i) const {
+    const syntax::TokenRecord& r = records[i];
+    std::string_view text = syntax::has_text(r.kind) ? tokens_.text_of(r) : std::string_view();
+    for (uint32_t span : {r.span.handle, r.kind == syntax::RecordKind::Open ? r.y : 0u,
+                          r.kind == syntax::RecordKind::Open ? records[i + r.x].y : 0u}) {
+      if (r.kind != syntax::RecordKind::Close && span >= span_count_) {
+        unencodable("span handle " + std::to_string(span) + " was not handed out by the compiler (" +
+                    std::to_string(span_count_) + " spans)");
+      }
     }
-    return span;
+    switch (r.kind) {
+      case syntax::RecordKind::Ident: unencodable("identifier '" + std::string(text) + "'");
+      case syntax::RecordKind::Punct: unencodable("punctuation character " + std::to_string(int(r.a)));
+      case syntax::RecordKind::Literal:
+        switch (syntax::LiteralOrigin(r.a)) {
+          case syntax::LiteralOrigin::Source: unencodable("empty or non-UTF-8 literal text");
+          case syntax::LiteralOrigin::String: unencodable("string literal value is not UTF-8");
+          case syntax::LiteralOrigin::ByteString: break;
+          case syntax::LiteralOrigin::Integer:
+            if (!is_decimal(text)) unencodable("integer literal value '" + std::string(text) + "' is not decimal");
+            unencodable("integer suffix " + std::to_string(int(r.b)));
+        }
+        unencodable("literal origin " + std::to_string(int(r.a)));
+      default: unencodable("an unknown token record");
+    }
   }
 
   static void put(uint8_t* p, RecordKind kind, uint8_t a, uint8_t b, uint32_t x, uint32_t y, uint32_t span) {
@@ -328,14 +379,41 @@ class Encoder {
 
   const syntax::TokenStream& tokens_;
   uint32_t span_count_;
+  bool pool_is_utf8_;
 };
 
 }  // namespace
 
 DecodedBuffer decode_token_buffer(std::span<const uint8_t> bytes) { return Decoder(bytes).run(); }
 
+MallocBuffer::MallocBuffer(size_t len) : data_(static_cast<uint8_t*>(std::malloc(len + 1))), len_(len) {
+  // One spare byte: malloc(0) may give null, which means no memory here.
+  if (data_ == nullptr) throw std::bad_alloc();
+}
+
+MallocBuffer MallocBuffer::copy_of(std::span<const uint8_t> bytes) {
+  MallocBuffer buffer(bytes.size());
+  if (!bytes.empty()) std::memcpy(buffer.data(), bytes.data(), bytes.size());
+  return buffer;
+}
+
+MallocBuffer::MallocBuffer(MallocBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), len_(other.len_) {}
+
+MallocBuffer::~MallocBuffer() { std::free(data_); }
+
+MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t span_count) {
+  Encoder encoder(tokens, span_count);
+  MallocBuffer buffer(encoder.size());
+  encoder.run(buffer.data());
+  return buffer;
+}
+
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count) {
-  return Encoder(tokens, span_count).run();
+  Encoder encoder(tokens, span_count);
+  std::vector<uint8_t> out(encoder.size());
+  encoder.run(out.data());
+  return out;
 }
 
 }  // namespace bridge

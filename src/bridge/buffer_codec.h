@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "syntax/error.h"
@@ -29,8 +30,32 @@ struct DecodedBuffer {
 
 DecodedBuffer decode_token_buffer(std::span<const uint8_t> bytes);
 
+// A buffer in memory from malloc, which the compiler side frees through
+// kavro_engine_free once it took it; freed here unless released to it.
+class MallocBuffer {
+ public:
+  // Throws std::bad_alloc when there is no memory for it.
+  explicit MallocBuffer(size_t len);
+  static MallocBuffer copy_of(std::span<const uint8_t> bytes);
+  MallocBuffer(MallocBuffer&& other) noexcept;
+  MallocBuffer& operator=(MallocBuffer&&) = delete;
+  ~MallocBuffer();
+
+  uint8_t* data() const { return data_; }
+  size_t size() const { return len_; }
+  // The memory, now the caller's to free.
+  uint8_t* release() { return std::exchange(data_, nullptr); }
+
+ private:
+  uint8_t* data_;
+  size_t len_;
+};
+
 // Every span handle in `tokens` must be below `span_count`: the compiler side
-// can only resolve handles it handed out.
+// can only resolve handles it handed out. Written straight into the memory
+// the compiler side takes.
+MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t span_count);
+// The same bytes, for tests.
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count);
 
 }  // namespace bridge

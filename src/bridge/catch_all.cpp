@@ -29,10 +29,10 @@ uint32_t hand_over_bytes(std::string_view prefix, std::string_view text, uint32_
 
 }  // namespace
 
-uint32_t hand_over_tokens(const std::vector<uint8_t>& bytes, KavroEngineOutput* output) noexcept {
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  uint32_t status = hand_over_bytes("", text, KAVRO_ENGINE_OK, output);
-  return status;
+uint32_t hand_over_tokens(MallocBuffer buffer, KavroEngineOutput* output) noexcept {
+  output->len = buffer.size();
+  output->data = buffer.release();
+  return KAVRO_ENGINE_OK;
 }
 
 uint32_t hand_over_exception(std::exception_ptr error, KavroEngineOutput* output) noexcept {

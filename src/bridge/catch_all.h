@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "bridge/abi.h"
+#include "bridge/buffer_codec.h"
 
 namespace bridge {
 
-// Copies `bytes` into engine-allocated memory for the compiler side.
-uint32_t hand_over_tokens(const std::vector<uint8_t>& bytes, KavroEngineOutput* output) noexcept;
+// Gives the encoded buffer to the compiler side.
+uint32_t hand_over_tokens(MallocBuffer buffer, KavroEngineOutput* output) noexcept;
 
 // Reports `error` as a panic: the system's own panics with their message as
 // it is, anything else as an internal error that names what was thrown.

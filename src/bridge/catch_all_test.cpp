@@ -37,17 +37,17 @@ Answer run(Body body) {
 TEST(CatchAll, EveryExceptionBecomesAPanicWithAMessage) {
   struct Case {
     const char* name;
-    std::function<std::vector<uint8_t>()> body;
+    std::function<MallocBuffer()> body;
     std::string message;
   };
   const Case cases[] = {
-      {"system panic", [] () -> std::vector<uint8_t> { syntax::panic("Kavro does not support const generics yet"); },
+      {"system panic", [] () -> MallocBuffer { syntax::panic("Kavro does not support const generics yet"); },
        "Kavro does not support const generics yet"},
-      {"allocation", [] () -> std::vector<uint8_t> { throw std::bad_alloc(); },
+      {"allocation", [] () -> MallocBuffer { throw std::bad_alloc(); },
        "internal error: the kavro engine ran out of memory"},
-      {"std exception", [] () -> std::vector<uint8_t> { throw std::out_of_range("vector::at"); },
+      {"std exception", [] () -> MallocBuffer { throw std::out_of_range("vector::at"); },
        "internal error: uncaught C++ exception: vector::at"},
-      {"anything else", [] () -> std::vector<uint8_t> { throw 42; },
+      {"anything else", [] () -> MallocBuffer { throw 42; },
        "internal error: uncaught C++ exception of unknown type"},
   };
   for (const auto& c : cases) {
@@ -59,10 +59,10 @@ TEST(CatchAll, EveryExceptionBecomesAPanicWithAMessage) {
 }
 
 TEST(CatchAll, SuccessHandsOverTheBytes) {
-  Answer answer = run([] { return std::vector<uint8_t>{'K', 0, 'B'}; });
+  Answer answer = run([] { return MallocBuffer::copy_of(std::vector<uint8_t>{'K', 0, 'B'}); });
   EXPECT_EQ(answer.status, KAVRO_ENGINE_OK);
   EXPECT_EQ(answer.text, std::string("K\0B", 3));
-  EXPECT_EQ(run([] { return std::vector<uint8_t>{}; }).text, "");
+  EXPECT_EQ(run([] { return MallocBuffer(0); }).text, "");
 }
 
 // Through either entry point: the engine's, or the rigs', which reach the

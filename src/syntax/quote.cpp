@@ -83,7 +83,7 @@ using quote_detail::CompiledTemplate;
 
 // The records of a template: `#name` and `#( ... )` start a hole or a
 // repetition; a `#` before anything else is a plain `#`.
-bool starts_hole(const std::vector<TokenRecord>& records, uint32_t i, uint32_t end) {
+bool starts_hole(std::span<const TokenRecord> records, uint32_t i, uint32_t end) {
   if (records[i].kind != RecordKind::Punct || char(records[i].a) != '#' || i + 1 >= end) return false;
   const TokenRecord& next = records[i + 1];
   return next.kind == RecordKind::Ident ||
@@ -208,7 +208,7 @@ class Compiler {
   }
 
   CompiledTemplate& impl_;
-  const std::vector<TokenRecord>& records_;
+  std::span<const TokenRecord> records_;
 };
 
 class Expander {
@@ -218,7 +218,7 @@ class Expander {
   }
 
   void run(const std::vector<Node>& nodes, TokenStream& out) {
-    const std::vector<TokenRecord>& records = impl_.tokens.records();
+    std::span<const TokenRecord> records = impl_.tokens.records();
     for (const Node& node : nodes) {
       switch (node.kind) {
         case Node::Kind::Tokens:

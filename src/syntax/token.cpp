@@ -1,6 +1,10 @@
 #include "syntax/token.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace syntax {
@@ -43,6 +47,47 @@ std::string_view suffix_text(IntegerSuffix suffix) {
 
 Group Group::make(Delimiter delimiter, TokenStream stream, Span span) {
   return Group{delimiter, std::move(stream), span, span, span};
+}
+
+// ---- RecordArray ----
+
+RecordArray::RecordArray(RecordArray&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+RecordArray& RecordArray::operator=(const RecordArray& other) {
+  if (this != &other) {
+    clear();
+    append(other.data_, other.size_);
+  }
+  return *this;
+}
+
+RecordArray& RecordArray::operator=(RecordArray&& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+  return *this;
+}
+
+RecordArray::~RecordArray() { std::free(data_); }
+
+void RecordArray::append(const TokenRecord* records, size_t count) {
+  if (count == 0) return;
+  reserve(size_ + count);
+  std::memcpy(data_ + size_, records, count * sizeof(TokenRecord));
+  size_ += static_cast<uint32_t>(count);
+}
+
+void RecordArray::grow(size_t at_least) {
+  if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens in one stream");
+  size_t capacity = std::max<size_t>({at_least, size_t(capacity_) * 2, 16});
+  capacity = std::min<size_t>(capacity, UINT32_MAX);
+  auto* grown = static_cast<TokenRecord*>(std::realloc(data_, capacity * sizeof(TokenRecord)));
+  if (grown == nullptr) throw std::bad_alloc();
+  data_ = grown;
+  capacity_ = static_cast<uint32_t>(capacity);
 }
 
 // ---- TokenStream ----
@@ -111,23 +156,23 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
   }
   const TokenRecord* source = from->records_.data();
   size_t first = records_.size();
-  records_.insert(records_.end(), source + begin, source + end);
-  // A whole stream's pool holds exactly its texts, in record order: it moves
-  // in one piece. A part of one has its texts picked out one by one.
-  bool whole = begin == 0 && end == from->records_.size();
-  if (whole) {
-    auto base = static_cast<uint32_t>(pool_.size());
-    pool_.append(from->pool_);
-    if (base == 0) return;
-    for (size_t i = first; i < records_.size(); ++i) {
-      TokenRecord& r = records_[i];
-      if (r.kind == RecordKind::Ident || r.kind == RecordKind::Literal) r.x += base;
-    }
-    return;
-  }
-  for (size_t i = first; i < records_.size(); ++i) {
-    TokenRecord& r = records_[i];
-    if (r.kind == RecordKind::Ident || r.kind == RecordKind::Literal) r.x = add_text(from->text_of(r));
+  records_.append(source + begin, end - begin);
+  TokenRecord* target = records_.data() + first;
+  // The texts lie in the pool in record order (see records()): those of the
+  // range are the bytes from its first text to the end of its last, which
+  // move in one piece, and the records' offsets move with them.
+  uint32_t first_text = begin;
+  while (first_text < end && !has_text(source[first_text].kind)) ++first_text;
+  if (first_text == end) return;
+  uint32_t last_text = end - 1;
+  while (!has_text(source[last_text].kind)) --last_text;
+  uint32_t text_begin = source[first_text].x;
+  uint32_t text_end = source[last_text].x + source[last_text].y;
+  uint32_t shift = static_cast<uint32_t>(pool_.size()) - text_begin;
+  pool_.append(from->pool_, text_begin, text_end - text_begin);
+  if (shift == 0) return;
+  for (size_t i = first_text - begin; i <= last_text - begin; ++i) {
+    if (has_text(target[i].kind)) target[i].x += shift;
   }
 }
 
@@ -159,7 +204,7 @@ void TokenStream::set_spans_from(uint32_t first, Span span) {
   }
 }
 
-TokenStream TokenStream::from_records(std::vector<TokenRecord> records, std::string pool) {
+TokenStream TokenStream::from_records(RecordArray records, std::string pool) {
   TokenStream out;
   out.records_ = std::move(records);
   out.pool_ = std::move(pool);

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,8 +130,10 @@ struct LiteralRef {
   std::string text() const { return owned().text(); }
 };
 
-// The records a stream is made of. Texts live in the stream's pool.
-enum class RecordKind : uint8_t { Ident = 1, Punct = 2, Literal = 3, Open = 4, Close = 5 };
+// The records a stream is made of. Texts live in the stream's pool; the
+// kinds that have one, and only those, are odd.
+enum class RecordKind : uint8_t { Ident = 1, Punct = 2, Literal = 3, Open = 4, Close = 6 };
+inline bool has_text(RecordKind kind) { return (uint8_t(kind) & 1) != 0; }
 
 struct TokenRecord {
   RecordKind kind;
@@ -149,6 +152,42 @@ struct TokenRecord {
   Span span;
 };
 static_assert(sizeof(TokenRecord) == 16);
+
+// The records of a stream: a growable array that copies with memcpy, which
+// std::vector does not do for a record (its span is not trivially made).
+class RecordArray {
+ public:
+  RecordArray() = default;
+  RecordArray(const RecordArray& other) { append(other.data_, other.size_); }
+  RecordArray(RecordArray&& other) noexcept;
+  RecordArray& operator=(const RecordArray& other);
+  RecordArray& operator=(RecordArray&& other) noexcept;
+  ~RecordArray();
+
+  TokenRecord* data() { return data_; }
+  const TokenRecord* data() const { return data_; }
+  uint32_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  TokenRecord& operator[](size_t i) { return data_[i]; }
+  const TokenRecord& operator[](size_t i) const { return data_[i]; }
+
+  void push_back(const TokenRecord& record) {
+    if (size_ == capacity_) grow(size_ + 1);
+    data_[size_++] = record;
+  }
+  void append(const TokenRecord* records, size_t count);
+  void reserve(size_t count) {
+    if (count > capacity_) grow(count);
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(size_t at_least);
+
+  TokenRecord* data_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
+};
 
 // A range of trees of one stream: a whole stream or a group's contents.
 class TokenView {
@@ -298,21 +337,24 @@ class TokenStream {
   }
 
   // ---- The flat form, for the bridge and the parser ----
-  const std::vector<TokenRecord>& records() const { return records_; }
+  // Texts lie in the pool in the order of their records, each after the
+  // last (gaps are allowed): a range of records has its texts in one range
+  // of the pool, which a copy moves in one piece.
+  std::span<const TokenRecord> records() const { return {records_.data(), records_.size()}; }
   const std::string& pool() const { return pool_; }
-  uint32_t record_count() const { return static_cast<uint32_t>(records_.size()); }
+  uint32_t record_count() const { return records_.size(); }
   std::string_view text_of(const TokenRecord& record) const {
     return std::string_view(pool_.data() + record.x, record.y);
   }
-  // Takes records whose texts already lie in `pool` and whose groups are
-  // balanced, as the bridge's decoder checks them.
-  static TokenStream from_records(std::vector<TokenRecord> records, std::string pool);
+  // Takes records whose texts already lie in `pool`, in order, and whose
+  // groups are balanced, as the bridge's decoder checks them.
+  static TokenStream from_records(RecordArray records, std::string pool);
 
  private:
   uint32_t add_text(std::string_view text);
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end);
 
-  std::vector<TokenRecord> records_;
+  RecordArray records_;
   std::string pool_;
 };
 

@@ -93,7 +93,7 @@ void collect_lifetimes(const syntax::Type& ty, std::set<syntax::Lifetime>& out) 
 
 void collect_lifetimes_from_tokens(const syntax::TokenStream& tokens, std::set<syntax::Lifetime>& out) {
   // Flat: every token of every group, in order.
-  const std::vector<syntax::TokenRecord>& records = tokens.records();
+  std::span<const syntax::TokenRecord> records = tokens.records();
   for (uint32_t i = 0; i < records.size(); ++i) {
     syntax::Maybe<syntax::Punct> punct = syntax::TokenTree(&tokens, i).punct();
     if (!punct || punct->ch != '\'' || !punct->is_joint()) continue;
