@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "syntax/expr.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "syntax/token.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "syntax/expr.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "internals/name.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "syntax/token.h"

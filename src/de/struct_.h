@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "de.h"
 #include "de/identifier.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "syntax/token.h"

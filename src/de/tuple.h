@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/ast.h"
 #include "syntax/token.h"

@@ -2,7 +2,7 @@
 // unit value.
 #pragma once
 
-#include "de.h"
+#include "de/parameters.h"
 #include "fragment.h"
 #include "internals/attr/container.h"
 

@@ -9,7 +9,7 @@
 
 #include "fragment.h"
 #include "internals/ast.h"
-#include "ser.h"
+#include "ser/parameters.h"
 #include "syntax/expr.h"
 #include "syntax/token.h"
 

@@ -7,7 +7,7 @@
 
 #include "fragment.h"
 #include "internals/ast.h"
-#include "ser.h"
+#include "ser/parameters.h"
 
 namespace ser {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "internals/ast.h"
-#include "ser.h"
+#include "ser/parameters.h"
 #include "syntax/expr.h"
 #include "syntax/span.h"
 #include "syntax/token.h"

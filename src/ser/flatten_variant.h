@@ -9,7 +9,7 @@
 #include "fragment.h"
 #include "internals/ast.h"
 #include "internals/name.h"
-#include "ser.h"
+#include "ser/parameters.h"
 #include "ser/variant_context.h"
 
 namespace ser {

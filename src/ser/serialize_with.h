@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ser.h"
+#include "ser/parameters.h"
 #include "syntax/expr.h"
 #include "syntax/token.h"
 #include "syntax/type.h"

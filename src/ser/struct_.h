@@ -6,8 +6,8 @@
 
 #include "fragment.h"
 #include "internals/ast.h"
-#include "ser.h"
 #include "ser/field_statements.h"
+#include "ser/parameters.h"
 
 namespace ser {
 

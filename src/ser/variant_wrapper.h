@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "internals/ast.h"
-#include "ser.h"
+#include "ser/parameters.h"
 #include "syntax/generics.h"
 #include "syntax/token.h"
 
