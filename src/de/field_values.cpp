@@ -15,8 +15,6 @@ using internals::ast::Style;
 using internals::ast::Variant;
 using internals::attr::Default;
 
-syntax::Ident field_i(size_t i) { return syntax::format_ident("__field{}", i); }
-
 Style effective_style(const Variant& variant) {
   if (variant.style == Style::Newtype && variant.fields[0].attrs.skip_deserializing()) return Style::Unit;
   return variant.style;

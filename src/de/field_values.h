@@ -9,6 +9,7 @@
 
 #include "de/parameters.h"
 #include "fragment.h"
+#include "hidden_ident.h"
 #include "internals/ast.h"
 #include "syntax/expr.h"
 #include "syntax/span.h"
@@ -17,8 +18,8 @@
 
 namespace de {
 
-// `__field<i>` at the call site; `i` counts skipped fields and variants too.
-syntax::Ident field_i(size_t i);
+// The deserialize generators' name for `hidden_ident::field_i`.
+using hidden_ident::field_i;
 
 // A newtype variant whose only field is skipped is read as a unit variant.
 internals::ast::Style effective_style(const internals::ast::Variant& variant);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "hidden_ident.h"
 #include "private.h"
 #include "ser/externally_untagged.h"
 #include "ser/field_statements.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::vector<syntax::Ident> tuple_bindings(const Variant& variant) {
   std::vector<syntax::Ident> out;
-  for (size_t i = 0; i < variant.fields.size(); ++i) out.push_back(field_binding(i));
+  for (size_t i = 0; i < variant.fields.size(); ++i) out.push_back(hidden_ident::field_i(i));
   return out;
 }
 
@@ -137,7 +138,7 @@ syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const 
     if (const syntax::Ident* name = field.member.named()) {
       values.push_back(syntax::to_token_stream(*name));
     } else {
-      values.push_back(syntax::to_token_stream(field_binding(i)));
+      values.push_back(syntax::to_token_stream(hidden_ident::field_i(i)));
     }
   }
   return wrap_serialize_with(params, serialize_with, types, values);

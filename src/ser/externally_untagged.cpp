@@ -1,6 +1,7 @@
 // Externally tagged and untagged variant bodies.
 #include "ser/externally_untagged.h"
 
+#include "hidden_ident.h"
 #include "ser/enum_.h"
 #include "ser/field_statements.h"
 #include "ser/serialize_with.h"
@@ -16,7 +17,7 @@ using internals::ast::Style;
 using internals::ast::Variant;
 
 syntax::TokenStream newtype_field_expr(const Parameters& params, const Field& field) {
-  syntax::TokenStream binding = syntax::to_token_stream(field_binding(0));
+  syntax::TokenStream binding = syntax::to_token_stream(hidden_ident::field_i(0));
   const syntax::ExprPath* with = field.attrs.serialize_with();
   if (!with) return binding;
   return wrap_serialize_field_with(params, *field.ty, *with, binding);

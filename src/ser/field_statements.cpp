@@ -1,6 +1,7 @@
 // Field access, method paths, length terms and per-field statements.
 #include "ser/field_statements.h"
 
+#include "hidden_ident.h"
 #include "private.h"
 #include "ser/serialize_with.h"
 #include "syntax/panic.h"
@@ -104,8 +105,6 @@ syntax::TokenStream length_terms(const std::vector<Field>& fields, const FieldEx
   return out;
 }
 
-syntax::Ident field_binding(size_t index) { return syntax::format_ident("__field{}", index); }
-
 namespace {
 
 // `if !SKIP { SER }`, with the skip call in the else branch when the trait
@@ -168,7 +167,7 @@ std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vecto
     const Field& field = fields[i];
     if (field.attrs.skip_serializing()) continue;
     syntax::TokenStream expr =
-        is_enum ? syntax::to_token_stream(field_binding(i)) : get_member(params, field, field.member);
+        is_enum ? syntax::to_token_stream(hidden_ident::field_i(i)) : get_member(params, field, field.member);
     std::optional<syntax::TokenStream> skip = skip_test(field, expr);
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",

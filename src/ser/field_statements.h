@@ -59,7 +59,4 @@ std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vecto
                                                                 const Parameters& params, bool is_enum,
                                                                 TupleTrait trait);
 
-// The arm binding of the tuple field at `index`: `__field<index>`.
-syntax::Ident field_binding(size_t index);
-
 }  // namespace ser

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bound.h"
+#include "hidden_ident.h"
 #include "private.h"
 #include "ser/enum_.h"
 #include "ser/externally_untagged.h"
@@ -81,7 +82,7 @@ std::vector<syntax::TokenStream> adjacent_bindings(const Variant& variant) {
     if (variant.style == Style::Struct) {
       out.push_back(syntax::to_token_stream(variant.fields[i].member));
     } else {
-      out.push_back(syntax::to_token_stream(field_binding(i)));
+      out.push_back(syntax::to_token_stream(hidden_ident::field_i(i)));
     }
   }
   return out;

@@ -1,6 +1,7 @@
 // Tuple and struct variant contents.
 #include "ser/variant_content.h"
 
+#include "hidden_ident.h"
 #include "ser/field_statements.h"
 #include "ser/flatten_variant.h"
 #include "syntax/quote.h"
@@ -12,7 +13,7 @@ using internals::ast::Field;
 
 namespace {
 
-syntax::TokenStream tuple_binding(const Field&, size_t index) { return syntax::to_token_stream(field_binding(index)); }
+syntax::TokenStream tuple_binding(const Field&, size_t index) { return syntax::to_token_stream(hidden_ident::field_i(index)); }
 syntax::TokenStream member_binding(const Field& field, size_t) { return syntax::to_token_stream(field.member); }
 
 }  // namespace
