@@ -8,7 +8,6 @@
 #include "private.h"
 #include "ser/externally_untagged.h"
 #include "ser/field_statements.h"
-#include "ser/serialize_with.h"
 #include "ser/tagged.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
@@ -126,22 +125,6 @@ syntax::TokenStream serialize_variant(const Parameters& params, const Variant& v
       "#pattern => #body",
       {{"pattern", pattern(params, variant)},
        {"body", fragment::Match{variant_body(params, variant, variant_index, container_attrs)}}});
-}
-
-syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
-                                                const Variant& variant) {
-  std::vector<const syntax::Type*> types;
-  std::vector<syntax::TokenStream> values;
-  for (size_t i = 0; i < variant.fields.size(); ++i) {
-    const Field& field = variant.fields[i];
-    types.push_back(field.ty);
-    if (const syntax::Ident* name = field.member.named()) {
-      values.push_back(syntax::to_token_stream(*name));
-    } else {
-      values.push_back(syntax::to_token_stream(hidden_ident::field_i(i)));
-    }
-  }
-  return wrap_serialize_with(params, serialize_with, types, values);
 }
 
 }  // namespace ser

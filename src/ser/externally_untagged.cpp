@@ -2,7 +2,6 @@
 #include "ser/externally_untagged.h"
 
 #include "hidden_ident.h"
-#include "ser/enum_.h"
 #include "ser/field_statements.h"
 #include "ser/serialize_with.h"
 #include "ser/variant_content.h"

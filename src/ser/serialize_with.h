@@ -1,7 +1,8 @@
 // Serialize-with wrappers: a user's `serialize_with` function is called with
-// references to values, but the runtime wants one value that implements
-// `Serialize`. A hidden struct holding the references makes that call in its
-// implementation, and the expression lends a reference to it.
+// references to values (one field's, or every field of a variant), but the
+// runtime wants one value that implements `Serialize`. A hidden struct
+// holding the references makes that call in its implementation, and the
+// expression lends a reference to it.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,10 @@
 #include "syntax/expr.h"
 #include "syntax/token.h"
 #include "syntax/type.h"
+
+namespace internals::ast {
+struct Variant;
+}  // namespace internals::ast
 
 namespace ser {
 
@@ -22,5 +27,10 @@ syntax::TokenStream wrap_serialize_with(const Parameters& params, const syntax::
 syntax::TokenStream wrap_serialize_field_with(const Parameters& params, const syntax::Type& field_ty,
                                               const syntax::ExprPath& serialize_with,
                                               const syntax::TokenStream& field_expr);
+
+// For a variant-level `serialize_with`: the match arm's bindings of every
+// field, in declaration order, handed to the user's function.
+syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
+                                                const internals::ast::Variant& variant);
 
 }  // namespace ser
