@@ -12,7 +12,8 @@
 #include <set>
 #include <span>
 
-#include "internals/attr/container.h"
+#include "internals/attr/default.h"
+#include "internals/attr/predicates.h"
 #include "internals/attr/rename_all_rules.h"
 #include "internals/attr/variant.h"
 #include "internals/ctxt.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "internals/attr/cells.h"
-#include "internals/attr/container.h"
+#include "internals/attr/predicates.h"
 #include "internals/case.h"
 #include "internals/ctxt.h"
 #include "internals/name.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <span>
 
-#include "internals/attr/container.h"
+#include "internals/attr/predicates.h"
 #include "internals/attr/rename_all_rules.h"
 #include "internals/ctxt.h"
 #include "internals/name.h"
