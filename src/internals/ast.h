@@ -77,19 +77,10 @@ struct Container {
 
   // Reads every attribute, renames, and runs the consistency checks,
   // recording every user error in `cx`. Gives nothing only for a union.
-  // `item` must outlive the model and stay where it is.
+  // `item` must outlive the model and stay where it is. Defined with the
+  // other builders in ast_builder.cpp, above the checks.
   static std::optional<Container> from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, DeriveKind derive,
                                            const syntax::Ident& private_ident);
 };
-
-// The builders `Container::from_ast` uses.
-std::vector<Variant> enum_from_ast(const ctxt::Ctxt& cx, const syntax::DataEnum& data,
-                                   const attr::Default& container_default, const syntax::Ident& private_ident);
-std::pair<Style, std::vector<Field>> struct_from_ast(const ctxt::Ctxt& cx, const syntax::Fields& fields,
-                                                     const attr::Variant* variant,
-                                                     const attr::Default& container_default,
-                                                     const syntax::Ident& private_ident);
-std::vector<Field> fields_from_ast(const ctxt::Ctxt& cx, const syntax::FieldList& fields, const attr::Variant* variant,
-                                   const attr::Default& container_default, const syntax::Ident& private_ident);
 
 }  // namespace internals::ast

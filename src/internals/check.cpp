@@ -2,6 +2,8 @@
 // of variants and fields.
 #include "internals/check.h"
 
+#include "internals/ast.h"
+#include "internals/ctxt.h"
 #include "internals/ungroup.h"
 #include "syntax/format.h"
 
