@@ -6,9 +6,11 @@
 
 #include "hidden_ident.h"
 #include "private.h"
-#include "ser/externally_untagged.h"
+#include "ser/enum_adjacently.h"
+#include "ser/enum_externally.h"
+#include "ser/enum_internally.h"
+#include "ser/enum_untagged.h"
 #include "ser/field_statements.h"
-#include "ser/tagged.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
@@ -80,16 +82,16 @@ Fragment variant_body(const Parameters& params, const Variant& variant, uint32_t
                       const internals::attr::Container& container_attrs) {
   const TagType& tag = container_attrs.tag();
   if (variant.attrs.untagged() || tag.kind() == TagType::Kind::None) {
-    return serialize_untagged_variant(params, variant, container_attrs);
+    return enum_untagged::serialize_untagged_variant(params, variant, container_attrs);
   }
   switch (tag.kind()) {
     case TagType::Kind::External:
-      return serialize_externally_tagged_variant(params, variant, variant_index, container_attrs);
+      return enum_externally::serialize_externally_tagged_variant(params, variant, variant_index, container_attrs);
     case TagType::Kind::Internal:
-      return serialize_internally_tagged_variant(params, variant, container_attrs, tag.tag());
+      return enum_internally::serialize_internally_tagged_variant(params, variant, container_attrs, tag.tag());
     case TagType::Kind::Adjacent:
-      return serialize_adjacently_tagged_variant(params, variant, container_attrs, variant_index, tag.tag(),
-                                                 tag.content());
+      return enum_adjacently::serialize_adjacently_tagged_variant(params, variant, container_attrs, variant_index,
+                                                                  tag.tag(), tag.content());
     case TagType::Kind::None:
       break;
   }

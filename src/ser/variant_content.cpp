@@ -4,6 +4,7 @@
 #include "hidden_ident.h"
 #include "ser/field_statements.h"
 #include "ser/flatten_variant.h"
+#include "ser/serialize_with.h"
 #include "syntax/quote.h"
 
 namespace ser {
@@ -17,6 +18,13 @@ syntax::TokenStream tuple_binding(const Field&, size_t index) { return syntax::t
 syntax::TokenStream member_binding(const Field& field, size_t) { return syntax::to_token_stream(field.member); }
 
 }  // namespace
+
+syntax::TokenStream newtype_field_expr(const Parameters& params, const Field& field) {
+  syntax::TokenStream binding = syntax::to_token_stream(hidden_ident::field_i(0));
+  const syntax::ExprPath* with = field.attrs.serialize_with();
+  if (!with) return binding;
+  return wrap_serialize_field_with(params, *field.ty, *with, binding);
+}
 
 Fragment serialize_tuple_variant(const TupleVariantContext& context, const Parameters& params,
                                  const std::vector<Field>& fields) {

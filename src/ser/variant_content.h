@@ -1,7 +1,8 @@
-// The content of tuple and struct variants, shared by every enum
-// representation: a tuple variant as a tuple variant or a plain tuple, a
-// struct variant as a struct variant, a struct with the tag first, or a plain
-// struct. Runs inside the arm that bound the fields.
+// The content of newtype, tuple and struct variants, shared by every enum
+// representation: the newtype field's expression, a tuple variant as a tuple
+// variant or a plain tuple, a struct variant as a struct variant, a struct
+// with the tag first, or a plain struct. Runs inside the arm that bound the
+// fields.
 #pragma once
 
 #include <vector>
@@ -13,6 +14,9 @@
 #include "ser/variant_context.h"
 
 namespace ser {
+
+// `__field0`, or the wrapper around it when the field has `serialize_with`.
+syntax::TokenStream newtype_field_expr(const Parameters& params, const internals::ast::Field& field);
 
 fragment::Fragment serialize_tuple_variant(const TupleVariantContext& context, const Parameters& params,
                                            const std::vector<internals::ast::Field>& fields);

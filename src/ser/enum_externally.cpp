@@ -1,26 +1,21 @@
-// Externally tagged and untagged variant bodies.
-#include "ser/externally_untagged.h"
+// Externally tagged variant bodies.
+#include "ser/enum_externally.h"
 
-#include "hidden_ident.h"
+#include "fragment.h"
+#include "internals/ast.h"
 #include "ser/field_statements.h"
+#include "ser/parameters.h"
 #include "ser/serialize_with.h"
 #include "ser/variant_content.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 
-namespace ser {
+namespace ser::enum_externally {
 
 using fragment::Fragment;
 using internals::ast::Field;
 using internals::ast::Style;
 using internals::ast::Variant;
-
-syntax::TokenStream newtype_field_expr(const Parameters& params, const Field& field) {
-  syntax::TokenStream binding = syntax::to_token_stream(hidden_ident::field_i(0));
-  const syntax::ExprPath* with = field.attrs.serialize_with();
-  if (!with) return binding;
-  return wrap_serialize_field_with(params, *field.ty, *with, binding);
-}
 
 Fragment serialize_externally_tagged_variant(const Parameters& params, const Variant& variant,
                                              uint32_t variant_index,
@@ -67,30 +62,4 @@ Fragment serialize_externally_tagged_variant(const Parameters& params, const Var
   syntax::panic("internal error: entered unreachable code");
 }
 
-Fragment serialize_untagged_variant(const Parameters& params, const Variant& variant,
-                                    const internals::attr::Container& container_attrs) {
-  if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {
-    return Fragment{Fragment::Expression,
-                    syntax::quote("_kavro::Serialize::serialize(#wrap, __serializer)",
-                                  {{"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
-  }
-  switch (effective_style(variant)) {
-    case Style::Unit:
-      return Fragment{Fragment::Expression, syntax::quote("_kavro::Serializer::serialize_unit(__serializer)")};
-    case Style::Newtype: {
-      const Field& field = variant.fields[0];
-      return Fragment{Fragment::Expression,
-                      syntax::quote("#func(#expr, __serializer)",
-                                    {{"func", syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::Serialize::serialize")},
-                                     {"expr", newtype_field_expr(params, field)}})};
-    }
-    case Style::Tuple:
-      return serialize_tuple_variant(TupleVariantContext{TupleVariantContext::Untagged{}}, params, variant.fields);
-    case Style::Struct:
-      return serialize_struct_variant(StructVariantContext{StructVariantContext::Untagged{}}, params, variant.fields,
-                                      container_attrs.name().serialize_name());
-  }
-  syntax::panic("internal error: entered unreachable code");
-}
-
-}  // namespace ser
+}  // namespace ser::enum_externally

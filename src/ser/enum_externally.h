@@ -1,0 +1,30 @@
+// The match-arm bodies of externally tagged enums, the default
+// representation: the serializer receives the variant's name and index
+// together with its content.
+#pragma once
+
+#include <cstdint>
+
+namespace internals::ast {
+struct Variant;
+}  // namespace internals::ast
+
+namespace internals::attr {
+class Container;
+}  // namespace internals::attr
+
+namespace fragment {
+struct Fragment;
+}  // namespace fragment
+
+namespace ser {
+struct Parameters;
+}  // namespace ser
+
+namespace ser::enum_externally {
+
+fragment::Fragment serialize_externally_tagged_variant(const Parameters& params,
+                                                       const internals::ast::Variant& variant, uint32_t variant_index,
+                                                       const internals::attr::Container& container_attrs);
+
+}  // namespace ser::enum_externally

@@ -1,0 +1,31 @@
+// The match-arm bodies of internally tagged enums: the tag is the first
+// entry of the variant's own struct, or is added by the runtime's tagging
+// serializer for newtype content.
+#pragma once
+
+#include <string>
+
+namespace internals::ast {
+struct Variant;
+}  // namespace internals::ast
+
+namespace internals::attr {
+class Container;
+}  // namespace internals::attr
+
+namespace fragment {
+struct Fragment;
+}  // namespace fragment
+
+namespace ser {
+struct Parameters;
+}  // namespace ser
+
+namespace ser::enum_internally {
+
+fragment::Fragment serialize_internally_tagged_variant(const Parameters& params,
+                                                       const internals::ast::Variant& variant,
+                                                       const internals::attr::Container& container_attrs,
+                                                       const std::string& tag);
+
+}  // namespace ser::enum_internally
