@@ -3,9 +3,10 @@
 // once: the enum representation and the identifier role.
 #include "internals/attr/container.h"
 
-#include "internals/attr/reading.h"
-#include "internals/attr/readers.h"
+#include "internals/attr/key_walk.h"
+#include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/attr/value_readers.h"
 #include "internals/style.h"
 #include "syntax/format.h"
 #include "syntax/nested_meta.h"

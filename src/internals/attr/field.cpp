@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "internals/attr/key_walk.h"
 #include "internals/attr/lifetimes.h"
-#include "internals/attr/readers.h"
-#include "internals/attr/reading.h"
+#include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/attr/value_readers.h"
 #include "syntax/format.h"
 
 namespace internals::attr {

@@ -1,28 +1,12 @@
-// The attribute walk and the key effects shared by the three readers.
-#include "internals/attr/reading.h"
+// The key effects shared by the three readers.
+#include "internals/attr/shared_keys.h"
 
 #include <variant>
 
-#include "internals/attr/readers.h"
+#include "internals/attr/value_readers.h"
 #include "syntax/to_tokens.h"
 
 namespace internals::attr {
-
-void for_each_kavro_key(const ctxt::Ctxt& cx, const std::vector<syntax::Attribute>& attrs,
-                        const syntax::NestedMetaHandler& handler) {
-  for (const syntax::Attribute& attr : attrs) {
-    if (!(attr.path() == symbol::KAVRO)) continue;
-    if (const syntax::MetaList* list = attr.meta.as_list(); list && list->tokens.empty()) continue;
-    syntax::Status status = syntax::parse_nested_meta(attr, handler);
-    if (!status.ok()) cx.syntax_error(std::move(status).error());
-  }
-}
-
-std::string key_text(const syntax::Path& path) {
-  std::string text = syntax::to_string(syntax::to_token_stream(path));
-  std::erase(text, ' ');
-  return text;
-}
 
 name::Name name_of(const syntax::LitStr& literal) { return name::Name(literal.value(), literal.span()); }
 

@@ -1,7 +1,7 @@
 // The value readers of attribute keys. Messages that quote a rejected value
 // use its debug rendering, so that quotes and control characters in it
 // cannot be mistaken for the message's own punctuation.
-#include "internals/attr/readers.h"
+#include "internals/attr/value_readers.h"
 
 #include "syntax/expr.h"
 #include "syntax/format.h"

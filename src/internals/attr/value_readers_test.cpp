@@ -1,7 +1,7 @@
 // The attribute value readers, run the way a key callback runs them: over
 // the argument list of one `#[kavro(...)]`, written as source text so that
 // every recorded or returned error is checked at its line:col span.
-#include "internals/attr/readers.h"
+#include "internals/attr/value_readers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// What the container, variant and field readers share: the walk over the
-// `kavro` attributes of one item, variant or field, and the keys that read
-// alike on several of them (case rules, multiple renames, `bound`, `with`).
+// The keys that read alike on several of the container, variant and field
+// readers (names, case rules, multiple renames, `bound`, `with`): each
+// reads its value and sets the cells it was given.
 #pragma once
 
 #include <optional>
@@ -20,17 +20,6 @@
 #include "syntax/nested_meta.h"
 
 namespace internals::attr {
-
-// Hands every key of every `#[kavro(...)]` among `attrs` to `handler`, in
-// source order. Other attributes and empty lists `#[kavro()]` are passed
-// over. A failure (the handler's, or a syntax error of the list) is recorded
-// and ends only that attribute; the walk goes on with the next one.
-void for_each_kavro_key(const ctxt::Ctxt& cx, const std::vector<syntax::Attribute>& attrs,
-                        const syntax::NestedMetaHandler& handler);
-
-// A key path as unknown-key messages show it: its tokens with every space
-// removed, `foo::bar`.
-std::string key_text(const syntax::Path& path);
 
 // The name a string literal gives: its decoded text at its span.
 name::Name name_of(const syntax::LitStr& literal);
