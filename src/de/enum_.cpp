@@ -74,14 +74,11 @@ std::pair<syntax::TokenStream, Fragment> prepare_enum_variant_enum(const std::ve
     break;
   }
 
-  std::vector<internals::name::Name> names;
   std::vector<FieldWithAliases> entries;
   for (const DeserializedVariant& d : deserialized) {
-    for (const internals::name::Name& name : d.variant->attrs.aliases()) names.push_back(name);
     entries.push_back(FieldWithAliases{d.id, &d.variant->attrs.aliases()});
   }
-  syntax::TokenStream variants_item =
-      syntax::quote("#[doc(hidden)] const VARIANTS: &'static [&'static str] = &[#(#names),*];", {{"names", names}});
+  syntax::TokenStream variants_item = identifier::names_const("VARIANTS", entries);
   Fragment identifier_block = identifier::deserialize_generated(entries, false, true, std::nullopt, fallthrough);
   return {std::move(variants_item), std::move(identifier_block)};
 }

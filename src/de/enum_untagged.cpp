@@ -48,33 +48,43 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
                                                 {"message", syntax::Literal::string(message)}})};
 }
 
+Fragment deserialize_variant_with(const Parameters& params, const Variant& variant,
+                                  const syntax::ExprPath& deserialize_with) {
+  return Fragment{Fragment::Block,
+                  syntax::quote("_kavro::#private::Result::map(#path(__deserializer), #unwrap)",
+                                {{"private", private_::Private{}},
+                                 {"path", deserialize_with},
+                                 {"unwrap", unwrap_to_variant_closure(params, variant, false)}})};
+}
+
+syntax::TokenStream unit_variant_value(const Parameters& params, const Variant& variant,
+                                       const internals::attr::Container& container_attrs) {
+  std::optional<fragment::Expr> missing;
+  if (!variant.fields.empty()) missing = fragment::Expr{expr_is_missing(variant.fields[0], container_attrs)};
+  return syntax::quote("#this_value::#variant #((#missing))*",
+                       {{"this_value", params.this_value}, {"variant", variant.ident}, {"missing", missing}});
+}
+
 Fragment deserialize_variant(const Parameters& params, const Variant& variant,
                              const internals::attr::Container& container_attrs) {
-  private_::Private priv;
   if (const syntax::ExprPath* with = variant.attrs.deserialize_with()) {
-    syntax::TokenStream unwrap = unwrap_to_variant_closure(params, variant, false);
-    return Fragment{Fragment::Block, syntax::quote("_kavro::#private::Result::map(#path(__deserializer), #unwrap)",
-                                                   {{"private", priv}, {"path", *with}, {"unwrap", unwrap}})};
+    return deserialize_variant_with(params, variant, *with);
   }
   switch (effective_style(variant)) {
     case Style::Unit: {
-      std::optional<fragment::Expr> missing;
-      if (!variant.fields.empty()) missing = fragment::Expr{expr_is_missing(variant.fields[0], container_attrs)};
       static const syntax::Template unit(R"(
           match _kavro::Deserializer::deserialize_any(
               __deserializer,
               _kavro::#private::de::UntaggedUnitVisitor::new(#type_name, #variant_name)
           ) {
-              _kavro::#private::Ok(()) => _kavro::#private::Ok(#this_value::#variant #((#missing))*),
+              _kavro::#private::Ok(()) => _kavro::#private::Ok(#value),
               _kavro::#private::Err(__err) => _kavro::#private::Err(__err),
           })");
       return Fragment{Fragment::Expression,
-                      unit.expand({{"private", priv},
+                      unit.expand({{"private", private_::Private{}},
                                    {"type_name", syntax::Literal::string(params.type_name())},
                                    {"variant_name", syntax::Literal::string(variant.ident.to_string())},
-                                   {"this_value", params.this_value},
-                                   {"variant", variant.ident},
-                                   {"missing", missing}})};
+                                   {"value", unit_variant_value(params, variant, container_attrs)}})};
     }
     case Style::Newtype:
       return deserialize_newtype_variant(variant.ident, params, variant.fields[0]);

@@ -213,6 +213,13 @@ Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields, bool
                                                  {"private", private_::Private{}}})};
 }
 
+syntax::TokenStream names_const(std::string_view constant, const std::vector<FieldWithAliases>& entries) {
+  std::vector<internals::name::Name> names;
+  for (const FieldWithAliases& entry : entries) names.insert(names.end(), entry.aliases->begin(), entry.aliases->end());
+  return syntax::quote("#[doc(hidden)] const #constant: &'static [&'static str] = &[#(#name),*];",
+                       {{"constant", syntax::Ident::make(constant)}, {"name", names}});
+}
+
 Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>& variants,
                             const internals::attr::Container& container_attrs) {
   bool is_variant;
@@ -259,17 +266,11 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
   }
 
   std::vector<FieldWithAliases> entries;
-  std::vector<internals::name::Name> names;
   for (size_t i = 0; i < ordinary; ++i) {
     entries.push_back(FieldWithAliases{variants[i].ident, &variants[i].attrs.aliases()});
-    names.insert(names.end(), variants[i].attrs.aliases().begin(), variants[i].attrs.aliases().end());
   }
-  syntax::TokenStream names_const;
-  if (!fallthrough) {
-    names_const = syntax::quote("#[doc(hidden)] const #constant: &'static [&'static str] = &[#(#name),*];",
-                                {{"constant", syntax::Ident::make(is_variant ? "VARIANTS" : "FIELDS")},
-                                 {"name", names}});
-  }
+  syntax::TokenStream names;
+  if (!fallthrough) names = names_const(is_variant ? "VARIANTS" : "FIELDS", entries);
 
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
   syntax::Lifetime delife = params.borrowed_lifetimes.de_lifetime();
@@ -294,7 +295,7 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
           lifetime: _kavro::#private::PhantomData,
       };
       _kavro::Deserializer::deserialize_identifier(__deserializer, __visitor))");
-  return Fragment{Fragment::Block, block.expand({{"names_const", names_const},
+  return Fragment{Fragment::Block, block.expand({{"names_const", names},
                                                  {"de_impl_generics", generics.de_impl_generics},
                                                  {"de_ty_generics", generics.de_type_generics},
                                                  {"ty_generics", generics.type_generics},

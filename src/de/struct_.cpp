@@ -184,11 +184,8 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
       container_attrs);
 
   std::vector<FieldWithAliases> kept;
-  std::vector<internals::name::Name> field_names;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (!is_kept(fields[i])) continue;
-    kept.push_back(FieldWithAliases{field_i(i), &fields[i].attrs.aliases()});
-    field_names.insert(field_names.end(), fields[i].attrs.aliases().begin(), fields[i].attrs.aliases().end());
+    if (is_kept(fields[i])) kept.push_back(FieldWithAliases{field_i(i), &fields[i].attrs.aliases()});
   }
   bool flatten = has_flatten(fields);
 
@@ -234,10 +231,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
                              {"private", priv}});
   }
   syntax::TokenStream fields_item;
-  if (!flatten) {
-    fields_item = syntax::quote("#[doc(hidden)] const FIELDS: &'static [&'static str] = &[#(#name),*];",
-                                {{"name", field_names}});
-  }
+  if (!flatten) fields_item = identifier::names_const("FIELDS", kept);
 
   syntax::TokenStream value = visitor_value(params);
   syntax::TokenStream dispatch;
