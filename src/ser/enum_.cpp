@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "hidden_ident.h"
 #include "private.h"
+#include "ser/arm_bindings.h"
 #include "ser/enum_adjacently.h"
 #include "ser/enum_externally.h"
 #include "ser/enum_internally.h"
@@ -25,18 +25,6 @@ using internals::attr::TagType;
 
 namespace {
 
-std::vector<syntax::Ident> tuple_bindings(const Variant& variant) {
-  std::vector<syntax::Ident> out;
-  for (size_t i = 0; i < variant.fields.size(); ++i) out.push_back(hidden_ident::field_i(i));
-  return out;
-}
-
-std::vector<syntax::Member> members(const Variant& variant) {
-  std::vector<syntax::Member> out;
-  for (const Field& field : variant.fields) out.push_back(field.member);
-  return out;
-}
-
 // The declared style decides the pattern, so a skipped newtype field is
 // still bound.
 syntax::TokenStream pattern(const Parameters& params, const Variant& variant) {
@@ -45,12 +33,13 @@ syntax::TokenStream pattern(const Parameters& params, const Variant& variant) {
     case Style::Newtype:
       return syntax::quote("#this_value::#variant(#(ref #bindings),*)", {{"this_value", params.this_value},
                                                                           {"variant", variant.ident},
-                                                                          {"bindings", tuple_bindings(variant)}});
+                                                                          {"bindings", arm_bindings(variant)}});
     case Style::Unit:
       return syntax::quote("#this_value::#variant", {{"this_value", params.this_value}, {"variant", variant.ident}});
     case Style::Struct:
-      return syntax::quote("#this_value::#variant { #(ref #members),* }",
-                           {{"this_value", params.this_value}, {"variant", variant.ident}, {"members", members(variant)}});
+      return syntax::quote("#this_value::#variant { #(ref #bindings),* }", {{"this_value", params.this_value},
+                                                                             {"variant", variant.ident},
+                                                                             {"bindings", arm_bindings(variant)}});
   }
   syntax::panic("internal error: entered unreachable code");
 }

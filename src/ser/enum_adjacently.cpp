@@ -5,9 +5,9 @@
 
 #include "bound.h"
 #include "fragment.h"
-#include "hidden_ident.h"
 #include "internals/ast.h"
 #include "private.h"
+#include "ser/arm_bindings.h"
 #include "ser/field_statements.h"
 #include "ser/parameters.h"
 #include "ser/serialize_with.h"
@@ -22,24 +22,6 @@ using fragment::Fragment;
 using internals::ast::Field;
 using internals::ast::Style;
 using internals::ast::Variant;
-
-namespace {
-
-// The names through which the wrapper's `serialize` reaches the fields: the
-// arm's own bindings.
-std::vector<syntax::TokenStream> adjacent_bindings(const Variant& variant) {
-  std::vector<syntax::TokenStream> out;
-  for (size_t i = 0; i < variant.fields.size(); ++i) {
-    if (variant.style == Style::Struct) {
-      out.push_back(syntax::to_token_stream(variant.fields[i].member));
-    } else {
-      out.push_back(syntax::to_token_stream(hidden_ident::field_i(i)));
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 Fragment serialize_adjacently_tagged_variant(const Parameters& params, const Variant& variant,
                                              const internals::attr::Container& container_attrs,
@@ -64,14 +46,8 @@ Fragment serialize_adjacently_tagged_variant(const Parameters& params, const Var
                                    {{"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
   } else {
     switch (effective_style(variant)) {
-      case Style::Unit: {
-        static const syntax::Template body(R"(
-            let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 1)?;
-            _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #tag_value)?;
-            _kavro::ser::SerializeStruct::end(__struct))");
-        return Fragment{Fragment::Block,
-                        body.expand({{"type_name", type_name}, {"tag", tag_literal}, {"tag_value", tag_value}})};
-      }
+      case Style::Unit:
+        return serialize_tag_struct(type_name, tag_literal, tag_value);
       case Style::Newtype: {
         const Field& field = variant.fields[0];
         static const syntax::Template body(R"(
@@ -98,7 +74,9 @@ Fragment serialize_adjacently_tagged_variant(const Parameters& params, const Var
     }
   }
 
-  std::vector<syntax::TokenStream> bindings = adjacent_bindings(variant);
+  // The wrapper's `serialize` reaches the fields through the arm's own
+  // bindings.
+  std::vector<syntax::TokenStream> bindings = arm_bindings(variant);
   if (variant.style == Style::Unit && !variant.attrs.serialize_with()) {
     syntax::panic("internal error: entered unreachable code");
   }

@@ -40,14 +40,8 @@ Fragment serialize_internally_tagged_variant(const Parameters& params, const Var
                                            {"expr", wrap_serialize_variant_with(params, *with, variant)}})};
   }
   switch (effective_style(variant)) {
-    case Style::Unit: {
-      static const syntax::Template body(R"(
-          let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 1)?;
-          _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #variant_name)?;
-          _kavro::ser::SerializeStruct::end(__struct))");
-      return Fragment{Fragment::Block,
-                      body.expand({{"type_name", type_name}, {"tag", tag_literal}, {"variant_name", variant_name}})};
-    }
+    case Style::Unit:
+      return serialize_tag_struct(type_name, tag_literal, syntax::to_token_stream(variant_name));
     case Style::Newtype: {
       const Field& field = variant.fields[0];
       // The module identifier stays at the call site inside the spanned path.

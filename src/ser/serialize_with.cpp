@@ -2,9 +2,9 @@
 #include "ser/serialize_with.h"
 
 #include "bound.h"
-#include "hidden_ident.h"
 #include "internals/ast.h"
 #include "private.h"
+#include "ser/arm_bindings.h"
 #include "syntax/quote.h"
 
 namespace ser {
@@ -80,17 +80,8 @@ syntax::TokenStream wrap_serialize_field_with(const Parameters& params, const sy
 syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
                                                 const internals::ast::Variant& variant) {
   std::vector<const syntax::Type*> types;
-  std::vector<syntax::TokenStream> values;
-  for (size_t i = 0; i < variant.fields.size(); ++i) {
-    const internals::ast::Field& field = variant.fields[i];
-    types.push_back(field.ty);
-    if (const syntax::Ident* name = field.member.named()) {
-      values.push_back(syntax::to_token_stream(*name));
-    } else {
-      values.push_back(syntax::to_token_stream(hidden_ident::field_i(i)));
-    }
-  }
-  return wrap_serialize_with(params, serialize_with, types, values);
+  for (const internals::ast::Field& field : variant.fields) types.push_back(field.ty);
+  return wrap_serialize_with(params, serialize_with, types, arm_bindings(variant));
 }
 
 }  // namespace ser

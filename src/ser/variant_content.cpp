@@ -14,10 +14,21 @@ using internals::ast::Field;
 
 namespace {
 
-syntax::TokenStream tuple_binding(const Field&, size_t index) { return syntax::to_token_stream(hidden_ident::field_i(index)); }
+syntax::TokenStream tuple_binding(const Field&, size_t index) {
+  return syntax::to_token_stream(hidden_ident::field_i(index));
+}
 syntax::TokenStream member_binding(const Field& field, size_t) { return syntax::to_token_stream(field.member); }
 
 }  // namespace
+
+Fragment serialize_tag_struct(const internals::name::Name& type_name, const syntax::Literal& tag,
+                              const syntax::TokenStream& value) {
+  static const syntax::Template body(R"(
+      let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 1)?;
+      _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #value)?;
+      _kavro::ser::SerializeStruct::end(__struct))");
+  return Fragment{Fragment::Block, body.expand({{"type_name", type_name}, {"tag", tag}, {"value", value}})};
+}
 
 syntax::TokenStream newtype_field_expr(const Parameters& params, const Field& field) {
   syntax::TokenStream binding = syntax::to_token_stream(hidden_ident::field_i(0));

@@ -1,0 +1,22 @@
+// The names by which an enum's `match` arm binds a variant's fields: the
+// pattern writes them, and every body inside the arm, wrappers included,
+// reads the fields through them.
+#pragma once
+
+#include <vector>
+
+namespace syntax {
+class TokenStream;
+}  // namespace syntax
+
+namespace internals::ast {
+struct Variant;
+}  // namespace internals::ast
+
+namespace ser {
+
+// In declaration order: a struct variant's field names, `__field<i>` for
+// the fields of the other variants.
+std::vector<syntax::TokenStream> arm_bindings(const internals::ast::Variant& variant);
+
+}  // namespace ser
