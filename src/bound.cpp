@@ -13,6 +13,7 @@
 #include "syntax/fixed_tokens.h"
 #include "syntax/lifetime.h"
 #include "syntax/panic.h"
+#include "syntax/parse.h"
 
 namespace bound {
 
@@ -149,6 +150,12 @@ void append(syntax::Generics& generics, std::span<const syntax::WherePredicate> 
 }
 
 }  // namespace
+
+syntax::Path bound_path(const syntax::TokenStream& tokens) {
+  auto path = syntax::parse_path(tokens);
+  if (!path.ok()) syntax::panic("internal error: entered unreachable code: a bound path that does not parse");
+  return std::move(path).value();
+}
 
 syntax::Generics without_defaults(const syntax::Generics& generics) {
   syntax::Generics out = generics;

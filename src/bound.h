@@ -32,6 +32,9 @@ using VariantPredicates =
 // Whether a field takes part in inference; the variant is null for a struct field.
 using FieldFilter = std::function<bool(const internals::attr::Field&, const internals::attr::Variant*)>;
 
+// The trait path of a bound, from the tokens a driver quotes for it.
+syntax::Path bound_path(const syntax::TokenStream& tokens);
+
 // Type parameters lose `= Default`; lifetime and const parameters (const
 // defaults included) and the where clause are kept.
 syntax::Generics without_defaults(const syntax::Generics& generics);

@@ -5,8 +5,6 @@
 #include "bound.h"
 #include "internals/ast.h"
 #include "private.h"
-#include "syntax/panic.h"
-#include "syntax/parse.h"
 #include "syntax/quote.h"
 #include "this.h"
 
@@ -15,12 +13,6 @@ namespace de {
 using internals::ast::Container;
 
 namespace {
-
-syntax::Path bound_path(const syntax::TokenStream& tokens) {
-  auto path = syntax::parse_path(tokens);
-  if (!path.ok()) syntax::panic("internal error: entered unreachable code: a bound path that does not parse");
-  return std::move(path).value();
-}
 
 // A copy of the parameters' generics with `param` in front.
 syntax::Generics with_leading_lifetime(const syntax::Generics& generics, syntax::LifetimeParam param) {
@@ -92,10 +84,7 @@ Parameters::Parameters(const Container& container)
       has_getter(container.data.has_getter()),
       is_packed(container.attrs.is_packed()) {}
 
-std::string Parameters::type_name() const {
-  if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
-  return this_type.segments.back().ident.to_string();
-}
+std::string Parameters::type_name() const { return this_::type_name(this_type); }
 
 GenericsWithDeLifetime Parameters::generics_with_de_lifetime() const {
   return GenericsWithDeLifetime{DeImplGenerics{this}, DeTypeGenerics{this}, generics.type_generics(),
@@ -111,13 +100,13 @@ syntax::Generics build_generics(const Container& container, const BorrowedLifeti
   // A container bound replaces inference altogether, the self bound included.
   if (auto predicates = container.attrs.de_bound()) return bound::with_where_predicates(generics, *predicates);
   syntax::Path default_path =
-      bound_path(syntax::quote("_kavro::#private::Default", {{"private", private_::Private{}}}));
+      bound::bound_path(syntax::quote("_kavro::#private::Default", {{"private", private_::Private{}}}));
   if (container.attrs.default_().kind() == internals::attr::Default::Kind::Default) {
     generics = bound::with_self_bound(container, generics, default_path);
   }
   generics = bound::with_bound(
       container, generics, needs_deserialize_bound,
-      bound_path(syntax::quote("_kavro::Deserialize<#delife>", {{"delife", borrowed.de_lifetime()}})));
+      bound::bound_path(syntax::quote("_kavro::Deserialize<#delife>", {{"delife", borrowed.de_lifetime()}})));
   return bound::with_bound(container, generics, requires_default, default_path);
 }
 

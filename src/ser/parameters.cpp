@@ -3,24 +3,12 @@
 
 #include "bound.h"
 #include "internals/ast.h"
-#include "syntax/panic.h"
-#include "syntax/parse.h"
 #include "syntax/quote.h"
 #include "this.h"
 
 namespace ser {
 
 using internals::ast::Container;
-
-namespace {
-
-syntax::Path serialize_trait_path() {
-  auto path = syntax::parse_path(syntax::quote("_kavro::Serialize"));
-  if (!path.ok()) syntax::panic("internal error: entered unreachable code: `_kavro::Serialize` is a path");
-  return std::move(path).value();
-}
-
-}  // namespace
 
 Parameters::Parameters(const Container& container)
     : self_ident(syntax::Ident::make(container.attrs.remote() ? "__self" : "self")),
@@ -30,10 +18,7 @@ Parameters::Parameters(const Container& container)
       is_remote(container.attrs.remote() != nullptr),
       is_packed(container.attrs.is_packed()) {}
 
-std::string Parameters::type_name() const {
-  if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
-  return this_type.segments.back().ident.to_string();
-}
+std::string Parameters::type_name() const { return this_::type_name(this_type); }
 
 syntax::Generics build_generics(const Container& container) {
   syntax::Generics generics = bound::without_defaults(*container.generics);
@@ -43,7 +28,7 @@ syntax::Generics build_generics(const Container& container) {
       container, generics, [](const internals::attr::Variant& variant) { return variant.ser_bound(); });
   // A container bound replaces inference altogether.
   if (auto predicates = container.attrs.ser_bound()) return bound::with_where_predicates(generics, *predicates);
-  return bound::with_bound(container, generics, needs_serialize_bound, serialize_trait_path());
+  return bound::with_bound(container, generics, needs_serialize_bound, bound::bound_path(syntax::quote("_kavro::Serialize")));
 }
 
 bool needs_serialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant) {
