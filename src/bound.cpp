@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "internals/nesting_guard.h"
 #include "internals/ungroup.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/lifetime.h"
@@ -23,17 +24,11 @@ namespace {
 // passing it is a defect of the system.
 constexpr int kMaxVisitDepth = 1024;
 
-class Nested {
+// One level of the walk over a field type.
+class Nested : public internals::NestingGuard {
  public:
-  explicit Nested(int& depth) : depth_(depth) {
-    if (++depth_ > kMaxVisitDepth) syntax::panic("internal error: bound inference nested too deeply");
-  }
-  ~Nested() { --depth_; }
-  Nested(const Nested&) = delete;
-  Nested& operator=(const Nested&) = delete;
-
- private:
-  int& depth_;
+  explicit Nested(int& depth)
+      : internals::NestingGuard(depth, kMaxVisitDepth, "internal error: bound inference nested too deeply") {}
 };
 
 // The state of one inference: which declared type parameters the selected

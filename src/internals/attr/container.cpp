@@ -148,16 +148,14 @@ Status read_container_key(const ctxt::Ctxt& cx, const syntax::DeriveInput& item,
     if (ser) cells.ser_name.set(key, name_of(*ser));
     if (de) cells.de_name.set(key, name_of(*de));
   } else if (key == symbol::RENAME_ALL) {
-    bool one_literal = meta.input.peek_punct("=");
-    auto sides = KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL, meta));
-    set_rename_rules(cx, meta, one_literal, sides, cells.rename_all_ser_rule, cells.rename_all_de_rule);
+    KAVRO_TRY(set_rename_rules(cx, symbol::RENAME_ALL, meta, cells.rename_all_ser_rule, cells.rename_all_de_rule));
   } else if (key == symbol::RENAME_ALL_FIELDS) {
-    bool one_literal = meta.input.peek_punct("=");
-    auto sides = KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL_FIELDS, meta));
     if (is_enum(item)) {
-      set_rename_rules(cx, meta, one_literal, sides, cells.rename_all_fields_ser_rule,
-                       cells.rename_all_fields_de_rule);
+      KAVRO_TRY(set_rename_rules(cx, symbol::RENAME_ALL_FIELDS, meta, cells.rename_all_fields_ser_rule,
+                                 cells.rename_all_fields_de_rule));
     } else {
+      // The value is read all the same: a broken one ends the attribute first.
+      KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL_FIELDS, meta));
       cx.syntax_error(meta.error("#[kavro(rename_all_fields)] can only be used on enums"));
     }
   } else if (key == symbol::TRANSPARENT) {

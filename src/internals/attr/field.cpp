@@ -168,14 +168,6 @@ Field Field::from_ast(const ctxt::Ctxt& cx, size_t index, const syntax::Field& f
   return model;
 }
 
-void Field::rename_by_rules(RenameAllRules rules) {
-  if (!name_.serialize_renamed()) {
-    name_.set_serialize_text(rules.serialize.apply_to_field(name_.serialize_name().value()));
-  }
-  if (!name_.deserialize_renamed()) {
-    name_.set_deserialize_text(rules.deserialize.apply_to_field(name_.deserialize_name().value()));
-  }
-  name_.insert_alias(name_.deserialize_name());
-}
+void Field::rename_by_rules(RenameAllRules rules) { apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_field); }
 
 }  // namespace internals::attr

@@ -10,10 +10,10 @@ namespace internals::attr {
 
 name::Name name_of(const syntax::LitStr& literal) { return name::Name(literal.value(), literal.span()); }
 
-void set_rename_rules(const ctxt::Ctxt& cx, const syntax::NestedMeta& meta, bool one_literal,
-                      const std::pair<std::optional<syntax::LitStr>, std::optional<syntax::LitStr>>& sides,
-                      Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule) {
-  const auto& [ser, de] = sides;
+syntax::Status set_rename_rules(const ctxt::Ctxt& cx, symbol::Symbol key, syntax::NestedMeta& meta,
+                                Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule) {
+  bool one_literal = meta.input.peek_punct("=");
+  auto [ser, de] = KAVRO_TRY(get_renames(cx, key, meta));
   if (ser) {
     auto rule = case_::RenameRule::from_str(ser->value());
     if (auto* found = std::get_if<case_::RenameRule>(&rule)) {
@@ -30,6 +30,7 @@ void set_rename_rules(const ctxt::Ctxt& cx, const syntax::NestedMeta& meta, bool
       cx.error_spanned_by(*de, std::get<case_::ParseError>(rule));
     }
   }
+  return syntax::ok_status();
 }
 
 void set_multiple_renames(const syntax::NestedMeta& meta,

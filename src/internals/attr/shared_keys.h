@@ -24,13 +24,13 @@ namespace internals::attr {
 // The name a string literal gives: its decoded text at its span.
 name::Name name_of(const syntax::LitStr& literal);
 
-// Looks up the rule of each side of `rename_all` (or `rename_all_fields`) and
-// sets it into that side's cell with the key path as object. An unknown
-// rule is recorded at its literal; in the one-literal form `key = "..."` the
-// deserialize side is the same literal and is not reported a second time.
-void set_rename_rules(const ctxt::Ctxt& cx, const syntax::NestedMeta& meta, bool one_literal,
-                      const std::pair<std::optional<syntax::LitStr>, std::optional<syntax::LitStr>>& sides,
-                      Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule);
+// Reads the two-sided value of `rename_all` (or `rename_all_fields`, as
+// `key` says), looks up the rule of each side and sets it into that side's
+// cell with the key path as object. An unknown rule is recorded at its
+// literal; in the one-literal form `key = "..."` the deserialize side is the
+// same literal and is not reported a second time.
+syntax::Status set_rename_rules(const ctxt::Ctxt& cx, symbol::Symbol key, syntax::NestedMeta& meta,
+                                Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule);
 
 // The `rename` of a variant or field: the serialize side sets the serialize
 // name; every deserialize literal, in written order, offers itself as the

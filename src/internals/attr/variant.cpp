@@ -39,9 +39,7 @@ Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) 
     } else if (key == symbol::ALIAS) {
       if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::ALIAS, meta))) de_aliases.insert(key, name_of(*literal));
     } else if (key == symbol::RENAME_ALL) {
-      bool one_literal = meta.input.peek_punct("=");
-      auto sides = KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL, meta));
-      set_rename_rules(cx, meta, one_literal, sides, rename_all_ser_rule, rename_all_de_rule);
+      KAVRO_TRY(set_rename_rules(cx, symbol::RENAME_ALL, meta, rename_all_ser_rule, rename_all_de_rule));
     } else if (key == symbol::SKIP) {
       skip_serializing.set_true(key);
       skip_deserializing.set_true(key);
@@ -88,13 +86,7 @@ Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) 
 }
 
 void Variant::rename_by_rules(RenameAllRules rules) {
-  if (!name_.serialize_renamed()) {
-    name_.set_serialize_text(rules.serialize.apply_to_variant(name_.serialize_name().value()));
-  }
-  if (!name_.deserialize_renamed()) {
-    name_.set_deserialize_text(rules.deserialize.apply_to_variant(name_.deserialize_name().value()));
-  }
-  name_.insert_alias(name_.deserialize_name());
+  apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_variant);
 }
 
 }  // namespace internals::attr
