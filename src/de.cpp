@@ -144,18 +144,19 @@ Fragment deserialize_body(const Container& container, const Parameters& params) 
 }
 
 Fragment deserialize_from(const syntax::Type& from) {
-  return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::#private::Result::map(<#from as _kavro::Deserialize>::deserialize("
-                                "__deserializer), _kavro::#private::From::from)",
-                                {{"private", private_::Private{}}, {"from", from}})};
+  static const syntax::Template body(R"(
+      _kavro::#private::Result::map(
+          <#from as _kavro::Deserialize>::deserialize(__deserializer),
+          _kavro::#private::From::from))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}}, {"from", from}})};
 }
 
 Fragment deserialize_try_from(const syntax::Type& try_from) {
-  return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::#private::Result::and_then(<#try_from as _kavro::Deserialize>::deserialize("
-                                "__deserializer), |v| _kavro::#private::TryFrom::try_from(v)"
-                                ".map_err(_kavro::de::Error::custom))",
-                                {{"private", private_::Private{}}, {"try_from", try_from}})};
+  static const syntax::Template body(R"(
+      _kavro::#private::Result::and_then(
+          <#try_from as _kavro::Deserialize>::deserialize(__deserializer),
+          |v| _kavro::#private::TryFrom::try_from(v).map_err(_kavro::de::Error::custom)))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}}, {"try_from", try_from}})};
 }
 
 Fragment deserialize_transparent(const Container& container, const Parameters& params) {
@@ -194,14 +195,15 @@ Fragment deserialize_transparent(const Container& container, const Parameters& p
         break;
     }
   }
-  return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::#private::Result::map(#path(__deserializer), "
-                                "|__transparent| #this_value { #(#member: #value),* })",
-                                {{"private", private_::Private{}},
-                                 {"path", path},
-                                 {"this_value", params.this_value},
-                                 {"member", members},
-                                 {"value", values}})};
+  static const syntax::Template body(R"(
+      _kavro::#private::Result::map(
+          #path(__deserializer),
+          |__transparent| #this_value { #(#member: #value),* }))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}},
+                                                {"path", path},
+                                                {"this_value", params.this_value},
+                                                {"member", members},
+                                                {"value", values}})};
 }
 
 std::optional<Fragment> deserialize_in_place_body() { return std::nullopt; }

@@ -118,10 +118,12 @@ Fragment serialize_body(const Container& container, const Parameters& params) {
 }
 
 Fragment serialize_into(const Parameters& params, const syntax::Type& into) {
+  static const syntax::Template body(R"(
+      _kavro::Serialize::serialize(
+          &_kavro::#private::Into::<#into>::into(_kavro::#private::Clone::clone(#self)),
+          __serializer))");
   return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::Serialize::serialize(&_kavro::#private::Into::<#into>::into("
-                                "_kavro::#private::Clone::clone(#self)), __serializer)",
-                                {{"private", private_::Private{}}, {"into", into}, {"self", params.self_ident}})};
+                  body.expand({{"private", private_::Private{}}, {"into", into}, {"self", params.self_ident}})};
 }
 
 Fragment serialize_transparent(const Container& container, const Parameters& params) {

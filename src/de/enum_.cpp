@@ -41,11 +41,13 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
   Fragment tagged_body = deserialize_homogeneous_enum(params, tagged, container_attrs);
   // The explicit error type fixes what the closure returns; its error is
   // dropped and the untagged variants get their turn.
-  syntax::TokenStream first_attempt = syntax::quote(
-      "if let _kavro::#private::Result::<_, __D::Error>::Ok(__ok) = (|| #tagged)() {"
-      " return _kavro::#private::Ok(__ok); }",
-      {{"private", private_::Private{}}, {"tagged", fragment::Expr{std::move(tagged_body)}}});
-  return enum_untagged::deserialize(params, untagged, container_attrs, first_attempt);
+  static const syntax::Template first_attempt(R"(
+      if let _kavro::#private::Result::<_, __D::Error>::Ok(__ok) = (|| #tagged)() {
+          return _kavro::#private::Ok(__ok);
+      })");
+  return enum_untagged::deserialize(
+      params, untagged, container_attrs,
+      first_attempt.expand({{"private", private_::Private{}}, {"tagged", fragment::Expr{std::move(tagged_body)}}}));
 }
 
 Fragment deserialize_homogeneous_enum(const Parameters& params, const std::vector<Variant>& variants,

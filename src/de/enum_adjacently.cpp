@@ -154,10 +154,17 @@ MapReads map_reads(const Parameters& params, const Keys& keys, bool deny_unknown
   private_::Private priv;
   MapReads reads;
   reads.next_relevant_key = next_relevant_key(keys, deny_unknown);
-  reads.next_value_seed = syntax::quote(
-      "_kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::AdjacentlyTaggedEnumVariantSeed::<__Field>"
-      " { enum_name: #type_name, variants: VARIANTS, fields_enum: _kavro::#private::PhantomData })?",
-      {{"private", priv}, {"type_name", syntax::Literal::string(params.type_name())}});
+  static const syntax::Template value_seed(R"(
+      _kavro::de::MapAccess::next_value_seed(
+          &mut __map,
+          _kavro::#private::de::AdjacentlyTaggedEnumVariantSeed::<__Field> {
+              enum_name: #type_name,
+              variants: VARIANTS,
+              fields_enum: _kavro::#private::PhantomData
+          }
+      )?)");
+  reads.next_value_seed =
+      value_seed.expand({{"private", priv}, {"type_name", syntax::Literal::string(params.type_name())}});
   static const syntax::Template remaining_keys(R"(
       match #next_relevant_key {
           _kavro::#private::Some(_kavro::#private::de::TagOrContentField::Tag) => {

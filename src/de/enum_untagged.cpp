@@ -99,14 +99,14 @@ Fragment deserialize_variant(const Parameters& params, const Variant& variant,
 Fragment deserialize_newtype_variant(const syntax::Ident& variant_ident, const Parameters& params, const Field& field) {
   private_::Private priv;
   if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
-    return Fragment{Fragment::Block,
-                    syntax::quote("let __value: _kavro::#private::Result<#ty, _> = #path(__deserializer);"
-                                  " _kavro::#private::Result::map(__value, #this_value::#variant)",
-                                  {{"private", priv},
-                                   {"ty", *field.ty},
-                                   {"path", *with},
-                                   {"this_value", params.this_value},
-                                   {"variant", variant_ident}})};
+    static const syntax::Template through_function(R"(
+        let __value: _kavro::#private::Result<#ty, _> = #path(__deserializer);
+        _kavro::#private::Result::map(__value, #this_value::#variant))");
+    return Fragment{Fragment::Block, through_function.expand({{"private", priv},
+                                                              {"ty", *field.ty},
+                                                              {"path", *with},
+                                                              {"this_value", params.this_value},
+                                                              {"variant", variant_ident}})};
   }
   // The trait call points at the field, so an unmet bound is reported there.
   syntax::TokenStream call = syntax::quote_spanned(syntax::first_span_of(*field.source),

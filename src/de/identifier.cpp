@@ -126,21 +126,26 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
     syntax::quote_into(index_arms, "#index => #ok,", {{"index", syntax::Literal::integer(i, "u64")}, {"ok", ok}});
   }
 
+  static const syntax::Template expecting_method(R"(
+      fn expecting(&self, __formatter: &mut _kavro::#private::Formatter) -> _kavro::#private::fmt::Result {
+          _kavro::#private::Formatter::write_str(__formatter, #expecting)
+      })");
   syntax::TokenStream methods =
-      syntax::quote("fn expecting(&self, __formatter: &mut _kavro::#private::Formatter) -> _kavro::#private::fmt::Result"
-                    " { _kavro::#private::Formatter::write_str(__formatter, #expecting) }",
-                    {{"private", priv}, {"expecting", syntax::Literal::string(expecting_text)}});
+      expecting_method.expand({{"private", priv}, {"expecting", syntax::Literal::string(expecting_text)}});
   if (collect_other_fields) {
     methods.extend(collecting_methods());
   } else {
+    static const syntax::Template invalid_index(R"(
+        _kavro::#private::Err(_kavro::de::Error::invalid_value(
+            _kavro::de::Unexpected::Unsigned(__value),
+            &#message,
+        )))");
     syntax::TokenStream u64_fallback =
         fallthrough ? *fallthrough
-                    : syntax::quote("_kavro::#private::Err(_kavro::de::Error::invalid_value("
-                                    "_kavro::de::Unexpected::Unsigned(__value), &#message,))",
-                                    {{"private", priv},
-                                     {"message", syntax::Literal::string(syntax::format(
-                                                     "{} index 0 <= i < {}", is_variant ? "variant" : "field",
-                                                     fields.size()))}});
+                    : invalid_index.expand({{"private", priv},
+                                            {"message", syntax::Literal::string(syntax::format(
+                                                            "{} index 0 <= i < {}", is_variant ? "variant" : "field",
+                                                            fields.size()))}});
     methods.extend(visit_method("visit_u64", syntax::quote("u64"),
                                 syntax::quote("match __value { #arms _ => #fallback, }",
                                               {{"arms", index_arms}, {"fallback", u64_fallback}})));
@@ -250,9 +255,10 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
       ordinary = variants.size() - 1;
       // The last variant takes any other identifier, deserialized from the
       // identifier itself.
-      static const syntax::Template from_identifier(
-          "_kavro::#private::Result::map(_kavro::Deserialize::deserialize("
-          "_kavro::#private::de::IdentifierDeserializer::from(#value)), #this_value::#last)");
+      static const syntax::Template from_identifier(R"(
+          _kavro::#private::Result::map(
+              _kavro::Deserialize::deserialize(_kavro::#private::de::IdentifierDeserializer::from(#value)),
+              #this_value::#last))");
       fallthrough = from_identifier.expand({{"private", priv},
                                             {"value", syntax::quote("__value")},
                                             {"this_value", this_value},

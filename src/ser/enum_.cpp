@@ -100,10 +100,10 @@ Fragment serialize_enum(const Parameters& params, const std::vector<Variant>& va
   }
   // The remote type may have variants the local copy does not list.
   if (container_attrs.remote() && container_attrs.non_exhaustive()) {
-    syntax::quote_into(arms,
-                       "ref unrecognized => _kavro::#private::Err(_kavro::ser::Error::custom("
-                       "_kavro::#private::ser::CannotSerializeVariant(unrecognized))),",
-                       {{"private", private_::Private{}}});
+    static const syntax::Template unrecognized(R"(
+        ref unrecognized => _kavro::#private::Err(_kavro::ser::Error::custom(
+            _kavro::#private::ser::CannotSerializeVariant(unrecognized))),)");
+    unrecognized.expand_into(arms, {{"private", private_::Private{}}});
   }
   return Fragment{Fragment::Expression,
                   syntax::quote("match *#self { #arms }", {{"self", params.self_ident}, {"arms", arms}})};

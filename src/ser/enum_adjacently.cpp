@@ -31,13 +31,16 @@ Fragment serialize_adjacently_tagged_variant(const Parameters& params, const Var
   const internals::name::Name& variant_name = variant.attrs.name().serialize_name();
   syntax::Literal tag_literal = syntax::Literal::string(tag);
   syntax::Literal content_literal = syntax::Literal::string(content);
-  syntax::TokenStream tag_value = syntax::quote(
-      "&_kavro::#private::ser::AdjacentlyTaggedEnumVariant { enum_name: #type_name, variant_index: #index, "
-      "variant_name: #variant_name, }",
-      {{"private", private_::Private{}},
-       {"type_name", type_name},
-       {"index", syntax::Literal::integer(variant_index, "u32")},
-       {"variant_name", variant_name}});
+  static const syntax::Template variant_tag(R"(
+      &_kavro::#private::ser::AdjacentlyTaggedEnumVariant {
+          enum_name: #type_name,
+          variant_index: #index,
+          variant_name: #variant_name,
+      })");
+  syntax::TokenStream tag_value = variant_tag.expand({{"private", private_::Private{}},
+                                                      {"type_name", type_name},
+                                                      {"index", syntax::Literal::integer(variant_index, "u32")},
+                                                      {"variant_name", variant_name}});
 
   Fragment inner{Fragment::Expression, {}};
   if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {

@@ -24,20 +24,21 @@ Fragment serialize_externally_tagged_variant(const Parameters& params, const Var
   const internals::name::Name& variant_name = variant.attrs.name().serialize_name();
   syntax::Literal index = syntax::Literal::integer(variant_index, "u32");
   if (const syntax::ExprPath* with = variant.attrs.serialize_with()) {
+    static const syntax::Template through_wrapper(R"(
+        _kavro::Serializer::serialize_newtype_variant(__serializer, #type_name, #index, #variant_name, #wrap,))");
     return Fragment{Fragment::Expression,
-                    syntax::quote("_kavro::Serializer::serialize_newtype_variant("
-                                  "__serializer, #type_name, #index, #variant_name, #wrap,)",
-                                  {{"type_name", type_name},
-                                   {"index", index},
-                                   {"variant_name", variant_name},
-                                   {"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
+                    through_wrapper.expand({{"type_name", type_name},
+                                            {"index", index},
+                                            {"variant_name", variant_name},
+                                            {"wrap", wrap_serialize_variant_with(params, *with, variant)}})};
   }
   switch (effective_style(variant)) {
-    case Style::Unit:
+    case Style::Unit: {
+      static const syntax::Template unit(R"(
+          _kavro::Serializer::serialize_unit_variant(__serializer, #type_name, #index, #variant_name,))");
       return Fragment{Fragment::Expression,
-                      syntax::quote("_kavro::Serializer::serialize_unit_variant("
-                                    "__serializer, #type_name, #index, #variant_name,)",
-                                    {{"type_name", type_name}, {"index", index}, {"variant_name", variant_name}})};
+                      unit.expand({{"type_name", type_name}, {"index", index}, {"variant_name", variant_name}})};
+    }
     case Style::Newtype: {
       const Field& field = variant.fields[0];
       return Fragment{

@@ -76,12 +76,7 @@ Style effective_style(const Variant& variant) {
   return variant.style;
 }
 
-syntax::TokenStream mut_if(bool is_mut) {
-  if (!is_mut) return {};
-  syntax::TokenStream out;
-  out.push(syntax::Ident::make("mut"));
-  return out;
-}
+syntax::TokenStream mut_if(bool is_mut) { return is_mut ? syntax::quote("mut") : syntax::TokenStream{}; }
 
 bool any_serialized(const std::vector<Field>& fields) {
   for (const Field& field : fields) {
