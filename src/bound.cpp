@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "internals/ast.h"
 #include "internals/nesting_guard.h"
 #include "internals/ungroup.h"
+#include "syntax/derive_input.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/lifetime.h"
 #include "syntax/panic.h"

@@ -15,12 +15,15 @@
 #include <span>
 #include <string_view>
 
-#include "internals/ast.h"
-#include "internals/attr/field.h"
-#include "internals/attr/variant.h"
-#include "syntax/generics.h"
-#include "syntax/path.h"
-#include "syntax/type.h"
+#include "internals/model_fwd.h"
+
+namespace syntax {
+struct Generics;
+struct Path;
+class TokenStream;
+struct TypePath;
+struct WherePredicate;
+}  // namespace syntax
 
 namespace bound {
 

@@ -19,6 +19,7 @@
 #include "internals/ungroup.h"
 #include "pretend.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

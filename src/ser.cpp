@@ -11,9 +11,9 @@
 #include "pretend.h"
 #include "private.h"
 #include "ser/enum_.h"
-#include "ser/field_statements.h"
 #include "ser/parameters.h"
 #include "ser/struct_.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

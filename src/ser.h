@@ -4,25 +4,15 @@
 // through `into`, transparent structs).
 #pragma once
 
+#include "fragment.h"
+#include "internals/model_fwd.h"
 #include "syntax/result.h"
+#include "syntax/token.h"
 
 namespace syntax {
 struct DeriveInput;
-class TokenStream;
 struct Type;
 }  // namespace syntax
-
-namespace internals::ast {
-struct Container;
-}  // namespace internals::ast
-
-namespace internals::ctxt {
-class Ctxt;
-}  // namespace internals::ctxt
-
-namespace fragment {
-struct Fragment;
-}  // namespace fragment
 
 namespace ser {
 

@@ -1,6 +1,7 @@
 // The implemented type's paths.
 #include "this.h"
 
+#include "internals/ast.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/panic.h"
 

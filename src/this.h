@@ -8,10 +8,12 @@
 
 #include <string>
 
-#include "internals/ast.h"
-#include "syntax/path.h"
+#include "internals/model_fwd.h"
 
-// `this` is a keyword in C++, hence the underscore.
+namespace syntax {
+struct Path;
+}  // namespace syntax
+
 namespace this_ {
 
 // No `::` before any `<`.

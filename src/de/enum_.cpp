@@ -10,6 +10,7 @@
 #include "de/enum_untagged.h"
 #include "de/field_values.h"
 #include "de/identifier.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"

@@ -6,8 +6,11 @@
 
 #include "de/enum_.h"
 #include "de/enum_untagged.h"
+#include "de/parameters.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
 #include "syntax/quote.h"
 

@@ -8,10 +8,17 @@
 #include <optional>
 #include <vector>
 
-#include "de/parameters.h"
 #include "fragment.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
+
+namespace syntax {
+struct ExprPath;
+}  // namespace syntax
+
+namespace de {
+struct Parameters;
+}  // namespace de
 
 namespace de::enum_untagged {
 

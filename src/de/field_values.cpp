@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "de/parameters.h"
+#include "internals/ast.h"
 #include "private.h"
-#include "syntax/literal.h"
+#include "syntax/derive_input.h"
 #include "syntax/quote.h"
 
 namespace de {

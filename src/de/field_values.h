@@ -7,16 +7,19 @@
 #include <cstddef>
 #include <utility>
 
-#include "de/parameters.h"
 #include "fragment.h"
 #include "hidden_ident.h"
-#include "internals/ast.h"
-#include "syntax/expr.h"
-#include "syntax/span.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
-#include "syntax/type.h"
+
+namespace syntax {
+struct ExprPath;
+struct Type;
+}  // namespace syntax
 
 namespace de {
+
+struct Parameters;
 
 // The deserialize generators' name for `hidden_ident::field_i`.
 using hidden_ident::field_i;

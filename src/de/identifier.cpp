@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "de/field_values.h"
+#include "de/parameters.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/format.h"
-#include "syntax/literal.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

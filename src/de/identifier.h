@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "de/parameters.h"
 #include "fragment.h"
-#include "internals/ast.h"
-#include "internals/name.h"
+#include "internals/model_fwd.h"
 #include "syntax/lifetime.h"
 #include "syntax/token.h"
 
 namespace de {
+
+struct Parameters;
 
 // One entry of an identifier list: the identifier the generated arms name,
 // and every name that selects it (borrowed from the model, byte order).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generation_test_support.h"
+#include "internals/name.h"
 #include "syntax/quote.h"
 
 namespace {

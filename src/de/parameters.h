@@ -10,19 +10,11 @@
 #include <string>
 #include <utility>
 
+#include "internals/model_fwd.h"
 #include "syntax/generics.h"
 #include "syntax/lifetime.h"
 #include "syntax/path.h"
 #include "syntax/token.h"
-
-namespace internals::ast {
-struct Container;
-}  // namespace internals::ast
-
-namespace internals::attr {
-class Field;
-class Variant;
-}  // namespace internals::attr
 
 namespace de {
 

@@ -1,7 +1,9 @@
 // Unit structs.
 #include "de/unit.h"
 
+#include "de/parameters.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/format.h"
 #include "syntax/quote.h"

@@ -5,7 +5,6 @@
 // transparent mark that the checks set.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -13,13 +12,19 @@
 #include "internals/attr/container.h"
 #include "internals/attr/field.h"
 #include "internals/attr/variant.h"
-#include "internals/ctxt.h"
 #include "internals/derive_kind.h"
+#include "internals/model_fwd.h"
 #include "internals/style.h"
-#include "syntax/derive_input.h"
 #include "syntax/expr.h"
-#include "syntax/generics.h"
-#include "syntax/type.h"
+#include "syntax/token.h"
+
+namespace syntax {
+struct DeriveInput;
+struct Field;
+struct Generics;
+struct Type;
+struct Variant;
+}  // namespace syntax
 
 namespace internals::ast {
 

@@ -3,7 +3,9 @@
 // pass, and the consistency checks on the final names.
 #include "internals/ast_builder.h"
 
+#include "internals/ast.h"
 #include "internals/check.h"
+#include "internals/ctxt.h"
 
 namespace internals::ast {
 

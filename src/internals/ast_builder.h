@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "internals/ast.h"
-#include "internals/attr/default.h"
-#include "internals/attr/variant.h"
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "syntax/derive_input.h"
 #include "syntax/token.h"
 

@@ -5,6 +5,7 @@
 #include "internals/ast.h"
 #include "internals/ctxt.h"
 #include "internals/ungroup.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
 
 namespace internals::check {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "syntax/parse.h"
 #include "syntax/parse_test_support.h"
+#include "syntax/path.h"
 
 namespace internals::symbol {
 namespace {

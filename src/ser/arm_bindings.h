@@ -5,13 +5,8 @@
 
 #include <vector>
 
-namespace syntax {
-class TokenStream;
-}  // namespace syntax
-
-namespace internals::ast {
-struct Variant;
-}  // namespace internals::ast
+#include "internals/model_fwd.h"
+#include "syntax/token.h"
 
 namespace ser {
 

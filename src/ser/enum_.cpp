@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "internals/ast.h"
 #include "private.h"
 #include "ser/arm_bindings.h"
 #include "ser/enum_adjacently.h"
 #include "ser/enum_externally.h"
 #include "ser/enum_internally.h"
 #include "ser/enum_untagged.h"
-#include "ser/field_statements.h"
+#include "ser/parameters.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"

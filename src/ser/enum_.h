@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "fragment.h"
-#include "internals/ast.h"
-#include "ser/parameters.h"
-#include "syntax/expr.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace ser {
+
+struct Parameters;
 
 fragment::Fragment serialize_enum(const Parameters& params, const std::vector<internals::ast::Variant>& variants,
                                   const internals::attr::Container& container_attrs);

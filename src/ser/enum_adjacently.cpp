@@ -12,7 +12,9 @@
 #include "ser/parameters.h"
 #include "ser/serialize_with.h"
 #include "ser/variant_content.h"
+#include "ser/variant_context.h"
 #include "ser/variant_wrapper.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

@@ -4,9 +4,10 @@
 #include "fragment.h"
 #include "internals/ast.h"
 #include "ser/field_statements.h"
-#include "ser/parameters.h"
 #include "ser/serialize_with.h"
 #include "ser/variant_content.h"
+#include "ser/variant_context.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

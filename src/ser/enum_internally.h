@@ -5,17 +5,8 @@
 
 #include <string>
 
-namespace internals::ast {
-struct Variant;
-}  // namespace internals::ast
-
-namespace internals::attr {
-class Container;
-}  // namespace internals::attr
-
-namespace fragment {
-struct Fragment;
-}  // namespace fragment
+#include "fragment.h"
+#include "internals/model_fwd.h"
 
 namespace ser {
 struct Parameters;

@@ -2,17 +2,8 @@
 // end of a tagged one: the serializer receives the content alone.
 #pragma once
 
-namespace internals::ast {
-struct Variant;
-}  // namespace internals::ast
-
-namespace internals::attr {
-class Container;
-}  // namespace internals::attr
-
-namespace fragment {
-struct Fragment;
-}  // namespace fragment
+#include "fragment.h"
+#include "internals/model_fwd.h"
 
 namespace ser {
 struct Parameters;

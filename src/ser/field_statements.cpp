@@ -2,8 +2,11 @@
 #include "ser/field_statements.h"
 
 #include "hidden_ident.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "ser/parameters.h"
 #include "ser/serialize_with.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

@@ -8,13 +8,17 @@
 #include <functional>
 #include <vector>
 
-#include "internals/ast.h"
-#include "ser/parameters.h"
-#include "syntax/expr.h"
+#include "internals/model_fwd.h"
 #include "syntax/span.h"
 #include "syntax/token.h"
 
+namespace syntax {
+struct Member;
+}  // namespace syntax
+
 namespace ser {
+
+struct Parameters;
 
 // The runtime trait whose method serializes one element of a tuple-like value.
 enum class TupleTrait : uint8_t { SerializeTuple, SerializeTupleStruct, SerializeTupleVariant };

@@ -5,18 +5,10 @@
 
 #include <string>
 
+#include "internals/model_fwd.h"
 #include "syntax/generics.h"
 #include "syntax/path.h"
 #include "syntax/token.h"
-
-namespace internals::ast {
-struct Container;
-}  // namespace internals::ast
-
-namespace internals::attr {
-class Field;
-class Variant;
-}  // namespace internals::attr
 
 namespace ser {
 

@@ -5,6 +5,7 @@
 #include "internals/ast.h"
 #include "private.h"
 #include "ser/arm_bindings.h"
+#include "ser/parameters.h"
 #include "syntax/quote.h"
 
 namespace ser {

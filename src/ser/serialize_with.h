@@ -7,16 +7,17 @@
 
 #include <vector>
 
-#include "ser/parameters.h"
-#include "syntax/expr.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
-#include "syntax/type.h"
 
-namespace internals::ast {
-struct Variant;
-}  // namespace internals::ast
+namespace syntax {
+struct ExprPath;
+struct Type;
+}  // namespace syntax
 
 namespace ser {
+
+struct Parameters;
 
 // `types[i]` is the type of the value `exprs[i]` refers to; both lists have
 // the same length, which may be zero (a unit variant).

@@ -2,9 +2,11 @@
 #include "ser/variant_content.h"
 
 #include "hidden_ident.h"
+#include "internals/ast.h"
 #include "ser/field_statements.h"
 #include "ser/flatten_variant.h"
 #include "ser/serialize_with.h"
+#include "ser/variant_context.h"
 #include "syntax/quote.h"
 
 namespace ser {

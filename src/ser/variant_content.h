@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "fragment.h"
-#include "internals/ast.h"
-#include "internals/name.h"
-#include "ser/parameters.h"
-#include "ser/variant_context.h"
+#include "internals/model_fwd.h"
+#include "syntax/token.h"
 
 namespace ser {
+
+struct Parameters;
+struct StructVariantContext;
+struct TupleVariantContext;
 
 // A struct of one entry, `TAG: VALUE`: a unit variant of an internally or
 // adjacently tagged enum.

@@ -3,13 +3,20 @@
 // once: the enum representation and the identifier role.
 #include "internals/attr/container.h"
 
+#include "internals/attr/cells.h"
 #include "internals/attr/key_walk.h"
 #include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
 #include "internals/attr/value_readers.h"
+#include "internals/ctxt.h"
 #include "internals/style.h"
+#include "internals/symbol.h"
+#include "syntax/attr.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
+#include "syntax/lit_str.h"
 #include "syntax/nested_meta.h"
+#include "syntax/parser.h"
 
 namespace internals::attr {
 

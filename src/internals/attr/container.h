@@ -13,21 +13,24 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "internals/attr/cells.h"
 #include "internals/attr/default.h"
 #include "internals/attr/predicates.h"
 #include "internals/attr/rename_all_rules.h"
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "internals/name.h"
-#include "syntax/derive_input.h"
-#include "syntax/expr.h"
-#include "syntax/generics.h"
 #include "syntax/path.h"
 #include "syntax/type.h"
 
+namespace syntax {
+struct DeriveInput;
+}  // namespace syntax
+
 namespace internals::attr {
+
+class BoolAttr;
+template <class T>
+class Attr;
 
 // The enum representation. The tag and content keys are owned texts, as
 // decoded from the attribute's string literals.

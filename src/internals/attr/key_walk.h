@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "internals/model_fwd.h"
 #include "syntax/nested_meta.h"
 
 namespace syntax {
 struct Attribute;
 struct Path;
 }  // namespace syntax
-
-namespace internals::ctxt {
-class Ctxt;
-}  // namespace internals::ctxt
 
 namespace internals::attr {
 

@@ -3,7 +3,15 @@
 
 #include <variant>
 
+#include "internals/attr/cells.h"
 #include "internals/attr/value_readers.h"
+#include "internals/case.h"
+#include "internals/ctxt.h"
+#include "internals/name.h"
+#include "syntax/expr.h"
+#include "syntax/lit_str.h"
+#include "syntax/nested_meta.h"
+#include "syntax/path.h"
 #include "syntax/to_tokens.h"
 
 namespace internals::attr {

@@ -4,22 +4,30 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "internals/attr/cells.h"
 #include "internals/attr/predicates.h"
-#include "internals/case.h"
-#include "internals/ctxt.h"
-#include "internals/name.h"
+#include "internals/model_fwd.h"
 #include "internals/symbol.h"
-#include "syntax/attr.h"
-#include "syntax/expr.h"
-#include "syntax/lit_str.h"
-#include "syntax/nested_meta.h"
+#include "syntax/result.h"
+
+namespace syntax {
+struct ExprPath;
+class LitStr;
+class NestedMeta;
+}  // namespace syntax
+
+namespace internals::case_ {
+class RenameRule;
+}  // namespace internals::case_
 
 namespace internals::attr {
+
+template <class T>
+class Attr;
+template <class T>
+class VecAttr;
 
 // The name a string literal gives: its decoded text at its span.
 name::Name name_of(const syntax::LitStr& literal);

@@ -3,10 +3,17 @@
 // cannot be mistaken for the message's own punctuation.
 #include "internals/attr/value_readers.h"
 
+#include "internals/attr/cells.h"
+#include "internals/ctxt.h"
 #include "syntax/expr.h"
 #include "syntax/format.h"
+#include "syntax/lifetime.h"
+#include "syntax/lit_str.h"
 #include "syntax/literal.h"
+#include "syntax/nested_meta.h"
 #include "syntax/parse.h"
+#include "syntax/path.h"
+#include "syntax/type.h"
 
 namespace internals::attr {
 

@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "internals/attr/cells.h"
+#include "internals/ctxt.h"
+#include "syntax/generics.h"
+#include "syntax/lifetime.h"
+#include "syntax/lit_str.h"
 #include "syntax/nested_meta.h"
 #include "syntax/parse_test_support.h"
+#include "syntax/path.h"
+#include "syntax/to_tokens.h"
+#include "syntax/type.h"
 
 namespace internals::attr {
 namespace {

@@ -2,12 +2,18 @@
 // container's case rule.
 #include "internals/attr/variant.h"
 
+#include "internals/attr/cells.h"
 #include "internals/attr/key_walk.h"
 #include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
 #include "internals/attr/value_readers.h"
+#include "internals/ctxt.h"
 #include "internals/style.h"
+#include "internals/symbol.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
+#include "syntax/lit_str.h"
+#include "syntax/nested_meta.h"
 
 namespace internals::attr {
 
