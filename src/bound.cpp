@@ -9,10 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "internals/ast.h"
+#include "internals/nesting_guard.h"
 #include "internals/ungroup.h"
+#include "syntax/derive_input.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/lifetime.h"
 #include "syntax/panic.h"
+#include "syntax/parse.h"
 
 namespace bound {
 
@@ -22,17 +26,11 @@ namespace {
 // passing it is a defect of the system.
 constexpr int kMaxVisitDepth = 1024;
 
-class Nested {
+// One level of the walk over a field type.
+class Nested : public internals::NestingGuard {
  public:
-  explicit Nested(int& depth) : depth_(depth) {
-    if (++depth_ > kMaxVisitDepth) syntax::panic("internal error: bound inference nested too deeply");
-  }
-  ~Nested() { --depth_; }
-  Nested(const Nested&) = delete;
-  Nested& operator=(const Nested&) = delete;
-
- private:
-  int& depth_;
+  explicit Nested(int& depth)
+      : internals::NestingGuard(depth, kMaxVisitDepth, "internal error: bound inference nested too deeply") {}
 };
 
 // The state of one inference: which declared type parameters the selected
@@ -149,6 +147,12 @@ void append(syntax::Generics& generics, std::span<const syntax::WherePredicate> 
 }
 
 }  // namespace
+
+syntax::Path bound_path(const syntax::TokenStream& tokens) {
+  auto path = syntax::parse_path(tokens);
+  if (!path.ok()) syntax::panic("internal error: entered unreachable code: a bound path that does not parse");
+  return std::move(path).value();
+}
 
 syntax::Generics without_defaults(const syntax::Generics& generics) {
   syntax::Generics out = generics;

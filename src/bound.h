@@ -15,12 +15,15 @@
 #include <span>
 #include <string_view>
 
-#include "internals/ast.h"
-#include "internals/attr/field.h"
-#include "internals/attr/variant.h"
-#include "syntax/generics.h"
-#include "syntax/path.h"
-#include "syntax/type.h"
+#include "internals/model_fwd.h"
+
+namespace syntax {
+struct Generics;
+struct Path;
+class TokenStream;
+struct TypePath;
+struct WherePredicate;
+}  // namespace syntax
 
 namespace bound {
 
@@ -31,6 +34,9 @@ using VariantPredicates =
     std::function<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Variant&)>;
 // Whether a field takes part in inference; the variant is null for a struct field.
 using FieldFilter = std::function<bool(const internals::attr::Field&, const internals::attr::Variant*)>;
+
+// The trait path of a bound, from the tokens a driver quotes for it.
+syntax::Path bound_path(const syntax::TokenStream& tokens);
 
 // Type parameters lose `= Default`; lifetime and const parameters (const
 // defaults included) and the where clause are kept.

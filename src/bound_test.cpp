@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ser.h"
+#include "ser/parameters.h"
 #include "syntax/lexer.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"

@@ -1,25 +1,27 @@
-// The Deserialize driver: prologue, preconditions, parameters, generics with
-// `'de`, body dispatch and the implementation block, plus the `from`,
-// `try_from` and transparent bodies.
+// The Deserialize driver: prologue, preconditions, parameters, body dispatch
+// and the implementation block, plus the `from`, `try_from` and transparent
+// bodies.
 #include "de.h"
 
-#include "bound.h"
 #include "de/enum_.h"
 #include "de/field_values.h"
 #include "de/identifier.h"
+#include "de/parameters.h"
 #include "de/struct_.h"
 #include "de/tuple.h"
 #include "de/unit.h"
 #include "deprecated.h"
 #include "dummy.h"
+#include "fragment.h"
+#include "internals/ast.h"
+#include "internals/ctxt.h"
 #include "internals/prologue.h"
 #include "internals/ungroup.h"
 #include "pretend.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
-#include "syntax/parse.h"
 #include "syntax/quote.h"
-#include "this.h"
 
 namespace de {
 
@@ -81,25 +83,6 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
                             {"body", body}});
 }
 
-syntax::Path bound_path(const syntax::TokenStream& tokens) {
-  auto path = syntax::parse_path(tokens);
-  if (!path.ok()) syntax::panic("internal error: entered unreachable code: a bound path that does not parse");
-  return std::move(path).value();
-}
-
-// A copy of the parameters' generics with `param` in front.
-syntax::Generics with_leading_lifetime(const syntax::Generics& generics, syntax::LifetimeParam param) {
-  syntax::Generics out = generics;
-  auto& pairs = out.params.pairs();
-  decltype(out.params)::Pair pair;
-  pair.value = syntax::GenericParam{std::move(param)};
-  if (!pairs.empty()) pair.punct = syntax::token::Comma{};
-  pairs.insert(pairs.begin(), std::move(pair));
-  if (!out.lt) out.lt = syntax::token::Lt{};
-  if (!out.gt) out.gt = syntax::token::Gt{};
-  return out;
-}
-
 }  // namespace
 
 syntax::Result<syntax::TokenStream> expand_derive_deserialize(syntax::DeriveInput& input) {
@@ -136,100 +119,6 @@ void precondition_no_de_lifetime(const internals::ctxt::Ctxt& cx, const Containe
   }
 }
 
-syntax::Lifetime BorrowedLifetimes::de_lifetime() const {
-  return syntax::Lifetime::make(kind_ == Kind::Static ? "'static" : "'de");
-}
-
-std::optional<syntax::LifetimeParam> BorrowedLifetimes::de_lifetime_param() const {
-  if (kind_ == Kind::Static) return std::nullopt;
-  syntax::LifetimeParam param;
-  param.lifetime = syntax::Lifetime::make("'de");
-  for (const syntax::Lifetime& lifetime : lifetimes_) param.bounds.push(lifetime);
-  if (!param.bounds.empty()) param.colon = syntax::token::Colon{};
-  return param;
-}
-
-BorrowedLifetimes borrowed_lifetimes(const Container& container) {
-  std::set<syntax::Lifetime> lifetimes;
-  for (const internals::ast::Field* field : container.data.all_fields()) {
-    if (field->attrs.skip_deserializing()) continue;
-    lifetimes.insert(field->attrs.borrowed_lifetimes().begin(), field->attrs.borrowed_lifetimes().end());
-  }
-  for (const syntax::Lifetime& lifetime : lifetimes) {
-    if (lifetime.to_string() == "'static") return BorrowedLifetimes::static_();
-  }
-  return BorrowedLifetimes::borrowed(std::move(lifetimes));
-}
-
-void DeImplGenerics::write_tokens(syntax::TokenStream& out) const {
-  std::optional<syntax::LifetimeParam> de = params->borrowed_lifetimes.de_lifetime_param();
-  if (!de) {
-    params->generics.impl_generics().write_tokens(out);
-    return;
-  }
-  syntax::Generics generics = with_leading_lifetime(params->generics, std::move(*de));
-  generics.impl_generics().write_tokens(out);
-}
-
-void DeTypeGenerics::write_tokens(syntax::TokenStream& out) const {
-  if (params->borrowed_lifetimes.kind() == BorrowedLifetimes::Kind::Static) {
-    params->generics.type_generics().write_tokens(out);
-    return;
-  }
-  syntax::LifetimeParam de;
-  de.lifetime = syntax::Lifetime::make("'de");
-  syntax::Generics generics = with_leading_lifetime(params->generics, std::move(de));
-  generics.type_generics().write_tokens(out);
-}
-
-Parameters::Parameters(const Container& container)
-    : local_ident(container.ident),
-      this_type(this_::this_type(container)),
-      this_value(this_::this_value(container)),
-      borrowed_lifetimes(de::borrowed_lifetimes(container)),
-      generics(build_generics(container, borrowed_lifetimes)),
-      has_getter(container.data.has_getter()),
-      is_packed(container.attrs.is_packed()) {}
-
-std::string Parameters::type_name() const {
-  if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
-  return this_type.segments.back().ident.to_string();
-}
-
-GenericsWithDeLifetime Parameters::generics_with_de_lifetime() const {
-  return GenericsWithDeLifetime{DeImplGenerics{this}, DeTypeGenerics{this}, generics.type_generics(),
-                                generics.where_tokens()};
-}
-
-syntax::Generics build_generics(const Container& container, const BorrowedLifetimes& borrowed) {
-  syntax::Generics generics = bound::without_defaults(*container.generics);
-  generics = bound::with_where_predicates_from_fields(
-      container, generics, [](const internals::attr::Field& field) { return field.de_bound(); });
-  generics = bound::with_where_predicates_from_variants(
-      container, generics, [](const internals::attr::Variant& variant) { return variant.de_bound(); });
-  // A container bound replaces inference altogether, the self bound included.
-  if (auto predicates = container.attrs.de_bound()) return bound::with_where_predicates(generics, *predicates);
-  syntax::Path default_path =
-      bound_path(syntax::quote("_kavro::#private::Default", {{"private", private_::Private{}}}));
-  if (container.attrs.default_().kind() == internals::attr::Default::Kind::Default) {
-    generics = bound::with_self_bound(container, generics, default_path);
-  }
-  generics = bound::with_bound(
-      container, generics, needs_deserialize_bound,
-      bound_path(syntax::quote("_kavro::Deserialize<#delife>", {{"delife", borrowed.de_lifetime()}})));
-  return bound::with_bound(container, generics, requires_default, default_path);
-}
-
-bool needs_deserialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant) {
-  if (field.skip_deserializing() || field.deserialize_with() || field.de_bound()) return false;
-  if (variant && (variant->skip_deserializing() || variant->deserialize_with() || variant->de_bound())) return false;
-  return true;
-}
-
-bool requires_default(const internals::attr::Field& field, const internals::attr::Variant*) {
-  return field.default_().kind() == internals::attr::Default::Kind::Default;
-}
-
 Fragment deserialize_body(const Container& container, const Parameters& params) {
   if (container.attrs.transparent()) return deserialize_transparent(container, params);
   if (const syntax::Type* from = container.attrs.type_from()) return deserialize_from(*from);
@@ -256,18 +145,19 @@ Fragment deserialize_body(const Container& container, const Parameters& params) 
 }
 
 Fragment deserialize_from(const syntax::Type& from) {
-  return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::#private::Result::map(<#from as _kavro::Deserialize>::deserialize("
-                                "__deserializer), _kavro::#private::From::from)",
-                                {{"private", private_::Private{}}, {"from", from}})};
+  static const syntax::Template body(R"(
+      _kavro::#private::Result::map(
+          <#from as _kavro::Deserialize>::deserialize(__deserializer),
+          _kavro::#private::From::from))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}}, {"from", from}})};
 }
 
 Fragment deserialize_try_from(const syntax::Type& try_from) {
-  return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::#private::Result::and_then(<#try_from as _kavro::Deserialize>::deserialize("
-                                "__deserializer), |v| _kavro::#private::TryFrom::try_from(v)"
-                                ".map_err(_kavro::de::Error::custom))",
-                                {{"private", private_::Private{}}, {"try_from", try_from}})};
+  static const syntax::Template body(R"(
+      _kavro::#private::Result::and_then(
+          <#try_from as _kavro::Deserialize>::deserialize(__deserializer),
+          |v| _kavro::#private::TryFrom::try_from(v).map_err(_kavro::de::Error::custom)))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}}, {"try_from", try_from}})};
 }
 
 Fragment deserialize_transparent(const Container& container, const Parameters& params) {
@@ -306,14 +196,15 @@ Fragment deserialize_transparent(const Container& container, const Parameters& p
         break;
     }
   }
-  return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::#private::Result::map(#path(__deserializer), "
-                                "|__transparent| #this_value { #(#member: #value),* })",
-                                {{"private", private_::Private{}},
-                                 {"path", path},
-                                 {"this_value", params.this_value},
-                                 {"member", members},
-                                 {"value", values}})};
+  static const syntax::Template body(R"(
+      _kavro::#private::Result::map(
+          #path(__deserializer),
+          |__transparent| #this_value { #(#member: #value),* }))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}},
+                                                {"path", path},
+                                                {"this_value", params.this_value},
+                                                {"member", members},
+                                                {"value", values}})};
 }
 
 std::optional<Fragment> deserialize_in_place_body() { return std::nullopt; }

@@ -1,28 +1,24 @@
 // The Deserialize expander: the whole `#[derive(Deserialize)]` expansion as
-// the entry point sees it. The prologue with its two preconditions, the
-// parameters every body generator shares (the type paths, the borrowed
-// lifetimes, the generics with `'de` in front), the body dispatch, and the
-// three bodies that do not depend on the item's shape (`from`, `try_from`,
-// transparent structs).
+// the entry point sees it. The prologue with its two preconditions, the body
+// dispatch over the generators, and the three bodies that do not depend on
+// the item's shape (`from`, `try_from`, transparent structs).
 #pragma once
 
-#include <cstdint>
-#include <set>
-#include <string>
-#include <utility>
+#include <optional>
 
 #include "fragment.h"
-#include "internals/ast.h"
-#include "internals/ctxt.h"
-#include "syntax/derive_input.h"
-#include "syntax/generics.h"
-#include "syntax/lifetime.h"
-#include "syntax/path.h"
+#include "internals/model_fwd.h"
 #include "syntax/result.h"
 #include "syntax/token.h"
-#include "syntax/type.h"
+
+namespace syntax {
+struct DeriveInput;
+struct Type;
+}  // namespace syntax
 
 namespace de {
+
+struct Parameters;
 
 // Rewrites `Self` in `input` first; every later step reads the rewritten
 // item. Gives every recorded user error together, or the expansion.
@@ -34,89 +30,6 @@ void precondition(const internals::ctxt::Ctxt& cx, const internals::ast::Contain
 void precondition_sized(const internals::ctxt::Ctxt& cx, const internals::ast::Container& container);
 // The implementation declares `'de` itself.
 void precondition_no_de_lifetime(const internals::ctxt::Ctxt& cx, const internals::ast::Container& container);
-
-// The lifetimes that fields deserialized from the input borrow, or the mark
-// that one of them is `'static` (then no `'de` is declared at all).
-class BorrowedLifetimes {
- public:
-  enum class Kind : uint8_t { Borrowed, Static };
-
-  static BorrowedLifetimes borrowed(std::set<syntax::Lifetime> lifetimes) {
-    return BorrowedLifetimes(Kind::Borrowed, std::move(lifetimes));
-  }
-  static BorrowedLifetimes static_() { return BorrowedLifetimes(Kind::Static, {}); }
-
-  Kind kind() const { return kind_; }
-  // The set of `Borrowed`, ordered by text; empty for `Static`.
-  const std::set<syntax::Lifetime>& lifetimes() const { return lifetimes_; }
-  // `'de`, or `'static`, at the call site.
-  syntax::Lifetime de_lifetime() const;
-  // `'de: 'a + 'b` for `Borrowed`; nothing for `Static`.
-  std::optional<syntax::LifetimeParam> de_lifetime_param() const;
-
- private:
-  BorrowedLifetimes(Kind kind, std::set<syntax::Lifetime> lifetimes) : kind_(kind), lifetimes_(std::move(lifetimes)) {}
-
-  Kind kind_;
-  std::set<syntax::Lifetime> lifetimes_;
-};
-
-BorrowedLifetimes borrowed_lifetimes(const internals::ast::Container& container);
-
-struct Parameters;
-
-// The implementation's generics with `'de` (bounded by the borrowed
-// lifetimes) in front: `<'de: 'a, 'a, T: Bound>`.
-struct DeImplGenerics {
-  const Parameters* params;
-  void write_tokens(syntax::TokenStream& out) const;
-};
-
-// The type's generics with a bare `'de` in front, for the generated visitor
-// and wrapper types: `<'de, 'a, T>`.
-struct DeTypeGenerics {
-  const Parameters* params;
-  void write_tokens(syntax::TokenStream& out) const;
-};
-
-// The four generics pieces every generator that declares a type needs.
-struct GenericsWithDeLifetime {
-  DeImplGenerics de_impl_generics;
-  DeTypeGenerics de_type_generics;
-  syntax::TypeGenerics type_generics;
-  syntax::WhereClauseRef where_clause;
-};
-
-// The Deserialize context of one derive, built once and read by every body
-// generator of the struct, tuple, identifier and enum generators.
-struct Parameters {
-  // The local item's identifier, also for a remote derive.
-  syntax::Ident local_ident;
-  syntax::Path this_type;
-  syntax::Path this_value;
-  BorrowedLifetimes borrowed_lifetimes;
-  // The implementation's generics with the inferred bounds, without `'de`.
-  syntax::Generics generics;
-  bool has_getter;
-  bool is_packed;
-
-  explicit Parameters(const internals::ast::Container& container);
-  Parameters(const Parameters&) = delete;
-  Parameters& operator=(const Parameters&) = delete;
-
-  // The source identifier of the implemented type (the remote path's last
-  // segment for a remote derive), for the texts generated visitors report.
-  std::string type_name() const;
-  GenericsWithDeLifetime generics_with_de_lifetime() const;
-};
-
-syntax::Generics build_generics(const internals::ast::Container& container, const BorrowedLifetimes& borrowed);
-
-// Fields (and variants) that are skipped, read by a user function or bounded
-// by hand need no inferred `Deserialize` bound.
-bool needs_deserialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant);
-// Fields whose missing value is the type's default need `Default`.
-bool requires_default(const internals::attr::Field& field, const internals::attr::Variant* variant);
 
 fragment::Fragment deserialize_body(const internals::ast::Container& container, const Parameters& params);
 fragment::Fragment deserialize_from(const syntax::Type& from);

@@ -1,6 +1,8 @@
 // Finding deprecation attributes on the item and its variants.
 #include "deprecated.h"
 
+#include "syntax/attr.h"
+#include "syntax/derive_input.h"
 #include "syntax/nested_meta.h"
 #include "syntax/quote.h"
 

@@ -6,9 +6,12 @@
 
 #include <vector>
 
-#include "syntax/attr.h"
-#include "syntax/derive_input.h"
 #include "syntax/token.h"
+
+namespace syntax {
+struct Attribute;
+struct DeriveInput;
+}  // namespace syntax
 
 namespace deprecated {
 

@@ -2,6 +2,7 @@
 // ends with a comma, the one on `extern crate` does not.
 #include "dummy.h"
 
+#include "syntax/path.h"
 #include "syntax/quote.h"
 
 namespace dummy {

@@ -4,8 +4,11 @@
 // runtime, and no name leaks into the user's scope.
 #pragma once
 
-#include "syntax/path.h"
 #include "syntax/token.h"
+
+namespace syntax {
+struct Path;
+}  // namespace syntax
 
 namespace dummy {
 

@@ -1,6 +1,7 @@
 // The pretend statements of remote derives.
 #include "pretend.h"
 
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/quote.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace pretend {

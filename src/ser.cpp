@@ -1,39 +1,27 @@
-// The Serialize driver: prologue, parameters, generics, body dispatch and
-// the implementation block, plus the `into` and transparent bodies.
+// The Serialize driver: prologue, parameters, body dispatch and the
+// implementation block, plus the `into` and transparent bodies.
 #include "ser.h"
 
-#include "bound.h"
 #include "deprecated.h"
 #include "dummy.h"
+#include "fragment.h"
+#include "internals/ast.h"
+#include "internals/ctxt.h"
 #include "internals/prologue.h"
 #include "pretend.h"
 #include "private.h"
 #include "ser/enum_.h"
-#include "ser/field_statements.h"
+#include "ser/parameters.h"
 #include "ser/struct_.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
-#include "syntax/parse.h"
 #include "syntax/quote.h"
-#include "this.h"
 
 namespace ser {
 
 using fragment::Fragment;
 using internals::ast::Container;
 using internals::ast::Style;
-
-Parameters::Parameters(const Container& container)
-    : self_ident(syntax::Ident::make(container.attrs.remote() ? "__self" : "self")),
-      this_type(this_::this_type(container)),
-      this_value(this_::this_value(container)),
-      generics(build_generics(container)),
-      is_remote(container.attrs.remote() != nullptr),
-      is_packed(container.attrs.is_packed()) {}
-
-std::string Parameters::type_name() const {
-  if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
-  return this_type.segments.back().ident.to_string();
-}
 
 namespace {
 
@@ -85,12 +73,6 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
                             {"body", body}});
 }
 
-syntax::Path serialize_trait_path() {
-  auto path = syntax::parse_path(syntax::quote("_kavro::Serialize"));
-  if (!path.ok()) syntax::panic("internal error: entered unreachable code: `_kavro::Serialize` is a path");
-  return std::move(path).value();
-}
-
 }  // namespace
 
 syntax::Result<syntax::TokenStream> expand_derive_serialize(syntax::DeriveInput& input) {
@@ -115,23 +97,6 @@ void precondition(const internals::ctxt::Ctxt& cx, const Container& container) {
   }
 }
 
-syntax::Generics build_generics(const Container& container) {
-  syntax::Generics generics = bound::without_defaults(*container.generics);
-  generics = bound::with_where_predicates_from_fields(
-      container, generics, [](const internals::attr::Field& field) { return field.ser_bound(); });
-  generics = bound::with_where_predicates_from_variants(
-      container, generics, [](const internals::attr::Variant& variant) { return variant.ser_bound(); });
-  // A container bound replaces inference altogether.
-  if (auto predicates = container.attrs.ser_bound()) return bound::with_where_predicates(generics, *predicates);
-  return bound::with_bound(container, generics, needs_serialize_bound, serialize_trait_path());
-}
-
-bool needs_serialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant) {
-  if (field.skip_serializing() || field.serialize_with() || field.ser_bound()) return false;
-  if (variant && (variant->skip_serializing() || variant->serialize_with() || variant->ser_bound())) return false;
-  return true;
-}
-
 Fragment serialize_body(const Container& container, const Parameters& params) {
   if (container.attrs.transparent()) return serialize_transparent(container, params);
   if (const syntax::Type* into = container.attrs.type_into()) return serialize_into(params, *into);
@@ -153,10 +118,12 @@ Fragment serialize_body(const Container& container, const Parameters& params) {
 }
 
 Fragment serialize_into(const Parameters& params, const syntax::Type& into) {
+  static const syntax::Template body(R"(
+      _kavro::Serialize::serialize(
+          &_kavro::#private::Into::<#into>::into(_kavro::#private::Clone::clone(#self)),
+          __serializer))");
   return Fragment{Fragment::Block,
-                  syntax::quote("_kavro::Serialize::serialize(&_kavro::#private::Into::<#into>::into("
-                                "_kavro::#private::Clone::clone(#self)), __serializer)",
-                                {{"private", private_::Private{}}, {"into", into}, {"self", params.self_ident}})};
+                  body.expand({{"private", private_::Private{}}, {"into", into}, {"self", params.self_ident}})};
 }
 
 Fragment serialize_transparent(const Container& container, const Parameters& params) {

@@ -1,7 +1,9 @@
 // The implemented type's paths.
 #include "this.h"
 
+#include "internals/ast.h"
 #include "syntax/fixed_tokens.h"
+#include "syntax/panic.h"
 
 namespace this_ {
 
@@ -32,6 +34,11 @@ syntax::Path this_value(const internals::ast::Container& container) {
     if (args && !args->colon2) args->colon2 = syntax::token::PathSep::at(args->lt.span());
   }
   return path;
+}
+
+std::string type_name(const syntax::Path& this_type) {
+  if (this_type.segments.empty()) syntax::panic("internal error: entered unreachable code: a path without segments");
+  return this_type.segments.back().ident.to_string();
 }
 
 }  // namespace this_

@@ -10,6 +10,7 @@
 #include "de/enum_untagged.h"
 #include "de/field_values.h"
 #include "de/identifier.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
@@ -41,11 +42,13 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
   Fragment tagged_body = deserialize_homogeneous_enum(params, tagged, container_attrs);
   // The explicit error type fixes what the closure returns; its error is
   // dropped and the untagged variants get their turn.
-  syntax::TokenStream first_attempt = syntax::quote(
-      "if let _kavro::#private::Result::<_, __D::Error>::Ok(__ok) = (|| #tagged)() {"
-      " return _kavro::#private::Ok(__ok); }",
-      {{"private", private_::Private{}}, {"tagged", fragment::Expr{std::move(tagged_body)}}});
-  return enum_untagged::deserialize(params, untagged, container_attrs, first_attempt);
+  static const syntax::Template first_attempt(R"(
+      if let _kavro::#private::Result::<_, __D::Error>::Ok(__ok) = (|| #tagged)() {
+          return _kavro::#private::Ok(__ok);
+      })");
+  return enum_untagged::deserialize(
+      params, untagged, container_attrs,
+      first_attempt.expand({{"private", private_::Private{}}, {"tagged", fragment::Expr{std::move(tagged_body)}}}));
 }
 
 Fragment deserialize_homogeneous_enum(const Parameters& params, const std::vector<Variant>& variants,
@@ -74,14 +77,11 @@ std::pair<syntax::TokenStream, Fragment> prepare_enum_variant_enum(const std::ve
     break;
   }
 
-  std::vector<internals::name::Name> names;
   std::vector<FieldWithAliases> entries;
   for (const DeserializedVariant& d : deserialized) {
-    for (const internals::name::Name& name : d.variant->attrs.aliases()) names.push_back(name);
     entries.push_back(FieldWithAliases{d.id, &d.variant->attrs.aliases()});
   }
-  syntax::TokenStream variants_item =
-      syntax::quote("#[doc(hidden)] const VARIANTS: &'static [&'static str] = &[#(#names),*];", {{"names", names}});
+  syntax::TokenStream variants_item = identifier::names_const("VARIANTS", entries);
   Fragment identifier_block = identifier::deserialize_generated(entries, false, true, std::nullopt, fallthrough);
   return {std::move(variants_item), std::move(identifier_block)};
 }

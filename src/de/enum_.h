@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
+
+namespace de {
+struct Parameters;
+}  // namespace de
 
 namespace de::enum_ {
 

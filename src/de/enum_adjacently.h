@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
+
+namespace de {
+struct Parameters;
+}  // namespace de
 
 namespace de::enum_adjacently {
 

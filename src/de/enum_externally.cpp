@@ -5,10 +5,13 @@
 
 #include "de/enum_.h"
 #include "de/field_values.h"
+#include "de/parameters.h"
 #include "de/struct_.h"
 #include "de/tuple.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
@@ -31,10 +34,11 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
   syntax::TokenStream match_variant;
   if (deserialized.empty()) {
     // No variant can be named, so the identifier is uninhabited.
-    match_variant = syntax::quote(
-        "_kavro::#private::Result::map(_kavro::de::EnumAccess::variant::<__Field>(__data),"
-        " |(__impossible, _)| match __impossible {})",
-        {{"private", priv}});
+    static const syntax::Template uninhabited(R"(
+        _kavro::#private::Result::map(
+            _kavro::de::EnumAccess::variant::<__Field>(__data),
+            |(__impossible, _)| match __impossible {}))");
+    match_variant = uninhabited.expand({{"private", priv}});
   } else {
     std::vector<syntax::TokenStream> arms;
     for (const enum_::DeserializedVariant& d : deserialized) {
@@ -75,19 +79,26 @@ Fragment deserialize_externally_tagged_variant(const Parameters& params, const V
   private_::Private priv;
   if (const syntax::ExprPath* with = variant.attrs.deserialize_with()) {
     auto [wrapper, wrapper_ty, unwrap] = wrap_deserialize_variant_with(params, variant, *with);
-    return Fragment{Fragment::Block,
-                    syntax::quote("#wrapper _kavro::#private::Result::map("
-                                  "_kavro::de::VariantAccess::newtype_variant::<#wrapper_ty>(__variant), #unwrap)",
-                                  {{"wrapper", wrapper}, {"private", priv}, {"wrapper_ty", wrapper_ty}, {"unwrap", unwrap}})};
+    static const syntax::Template through_wrapper(R"(
+        #wrapper
+        _kavro::#private::Result::map(
+            _kavro::de::VariantAccess::newtype_variant::<#wrapper_ty>(__variant),
+            #unwrap))");
+    return Fragment{Fragment::Block, through_wrapper.expand({{"wrapper", wrapper},
+                                                             {"private", priv},
+                                                             {"wrapper_ty", wrapper_ty},
+                                                             {"unwrap", unwrap}})};
   }
   // The declared style: a newtype variant with a skipped field is still
   // answered by the newtype form, which reads it as a unit variant.
   switch (variant.style) {
-    case Style::Unit:
+    case Style::Unit: {
+      static const syntax::Template unit(R"(
+          _kavro::de::VariantAccess::unit_variant(__variant)?;
+          _kavro::#private::Ok(#this_value::#variant))");
       return Fragment{Fragment::Block,
-                      syntax::quote("_kavro::de::VariantAccess::unit_variant(__variant)?;"
-                                    " _kavro::#private::Ok(#this_value::#variant)",
-                                    {{"private", priv}, {"this_value", params.this_value}, {"variant", variant.ident}})};
+                      unit.expand({{"private", priv}, {"this_value", params.this_value}, {"variant", variant.ident}})};
+    }
     case Style::Newtype:
       return deserialize_externally_tagged_newtype_variant(variant.ident, params, variant.fields[0], container_attrs);
     case Style::Tuple:
@@ -104,25 +115,27 @@ Fragment deserialize_externally_tagged_newtype_variant(const syntax::Ident& vari
                                                        const internals::attr::Container& container_attrs) {
   private_::Private priv;
   if (field.attrs.skip_deserializing()) {
+    static const syntax::Template unit(R"(
+        _kavro::de::VariantAccess::unit_variant(__variant)?;
+        _kavro::#private::Ok(#this_value::#variant(#missing)))");
     return Fragment{Fragment::Block,
-                    syntax::quote("_kavro::de::VariantAccess::unit_variant(__variant)?;"
-                                  " _kavro::#private::Ok(#this_value::#variant(#missing))",
-                                  {{"private", priv},
-                                   {"this_value", params.this_value},
-                                   {"variant", variant_ident},
-                                   {"missing", fragment::Expr{expr_is_missing(field, container_attrs)}}})};
+                    unit.expand({{"private", priv},
+                                 {"this_value", params.this_value},
+                                 {"variant", variant_ident},
+                                 {"missing", fragment::Expr{expr_is_missing(field, container_attrs)}}})};
   }
   if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
     auto [wrapper, wrapper_ty] = wrap_deserialize_field_with(params, *field.ty, *with);
-    return Fragment{Fragment::Block,
-                    syntax::quote("#wrapper _kavro::#private::Result::map("
-                                  "_kavro::de::VariantAccess::newtype_variant::<#wrapper_ty>(__variant),"
-                                  " |__wrapper| #this_value::#variant(__wrapper.value))",
-                                  {{"wrapper", wrapper},
-                                   {"private", priv},
-                                   {"wrapper_ty", wrapper_ty},
-                                   {"this_value", params.this_value},
-                                   {"variant", variant_ident}})};
+    static const syntax::Template through_wrapper(R"(
+        #wrapper
+        _kavro::#private::Result::map(
+            _kavro::de::VariantAccess::newtype_variant::<#wrapper_ty>(__variant),
+            |__wrapper| #this_value::#variant(__wrapper.value)))");
+    return Fragment{Fragment::Block, through_wrapper.expand({{"wrapper", wrapper},
+                                                             {"private", priv},
+                                                             {"wrapper_ty", wrapper_ty},
+                                                             {"this_value", params.this_value},
+                                                             {"variant", variant_ident}})};
   }
   // The access call points at the field, so an unmet bound is reported there.
   syntax::TokenStream access = syntax::quote_spanned(

@@ -5,11 +5,17 @@
 #include <tuple>
 #include <vector>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
-#include "syntax/expr.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
+
+namespace syntax {
+struct ExprPath;
+}  // namespace syntax
+
+namespace de {
+struct Parameters;
+}  // namespace de
 
 namespace de::enum_externally {
 

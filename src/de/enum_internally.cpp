@@ -1,13 +1,13 @@
 // Internally tagged enums.
 #include "de/enum_internally.h"
 
-#include <optional>
-
 #include "de/enum_.h"
 #include "de/enum_untagged.h"
 #include "de/field_values.h"
+#include "de/parameters.h"
 #include "de/struct_.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
@@ -53,28 +53,22 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
 
 Fragment deserialize_internally_tagged_variant(const Parameters& params, const Variant& variant,
                                                const internals::attr::Container& container_attrs) {
-  private_::Private priv;
   if (const syntax::ExprPath* with = variant.attrs.deserialize_with()) {
-    syntax::TokenStream unwrap = unwrap_to_variant_closure(params, variant, false);
-    return Fragment{Fragment::Block, syntax::quote("_kavro::#private::Result::map(#path(__deserializer), #unwrap)",
-                                                   {{"private", priv}, {"path", *with}, {"unwrap", unwrap}})};
+    return enum_untagged::deserialize_variant_with(params, variant, *with);
   }
   switch (effective_style(variant)) {
     case Style::Unit: {
-      std::optional<fragment::Expr> missing;
-      if (!variant.fields.empty()) missing = fragment::Expr{expr_is_missing(variant.fields[0], container_attrs)};
       static const syntax::Template unit(R"(
           _kavro::Deserializer::deserialize_any(
               __deserializer,
               _kavro::#private::de::InternallyTaggedUnitVisitor::new(#type_name, #variant_name)
           )?;
-          _kavro::#private::Ok(#this_value::#variant #((#missing))*))");
-      return Fragment{Fragment::Block, unit.expand({{"private", priv},
-                                                    {"type_name", syntax::Literal::string(params.type_name())},
-                                                    {"variant_name", syntax::Literal::string(variant.ident.to_string())},
-                                                    {"this_value", params.this_value},
-                                                    {"variant", variant.ident},
-                                                    {"missing", missing}})};
+          _kavro::#private::Ok(#value))");
+      return Fragment{Fragment::Block,
+                      unit.expand({{"private", private_::Private{}},
+                                   {"type_name", syntax::Literal::string(params.type_name())},
+                                   {"variant_name", syntax::Literal::string(variant.ident.to_string())},
+                                   {"value", enum_untagged::unit_variant_value(params, variant, container_attrs)}})};
     }
     case Style::Newtype:
       return enum_untagged::deserialize_newtype_variant(variant.ident, params, variant.fields[0]);

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "de/field_values.h"
+#include "de/parameters.h"
 #include "de/struct_.h"
 #include "de/tuple.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
@@ -48,33 +51,43 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
                                                 {"message", syntax::Literal::string(message)}})};
 }
 
+Fragment deserialize_variant_with(const Parameters& params, const Variant& variant,
+                                  const syntax::ExprPath& deserialize_with) {
+  return Fragment{Fragment::Block,
+                  syntax::quote("_kavro::#private::Result::map(#path(__deserializer), #unwrap)",
+                                {{"private", private_::Private{}},
+                                 {"path", deserialize_with},
+                                 {"unwrap", unwrap_to_variant_closure(params, variant, false)}})};
+}
+
+syntax::TokenStream unit_variant_value(const Parameters& params, const Variant& variant,
+                                       const internals::attr::Container& container_attrs) {
+  std::optional<fragment::Expr> missing;
+  if (!variant.fields.empty()) missing = fragment::Expr{expr_is_missing(variant.fields[0], container_attrs)};
+  return syntax::quote("#this_value::#variant #((#missing))*",
+                       {{"this_value", params.this_value}, {"variant", variant.ident}, {"missing", missing}});
+}
+
 Fragment deserialize_variant(const Parameters& params, const Variant& variant,
                              const internals::attr::Container& container_attrs) {
-  private_::Private priv;
   if (const syntax::ExprPath* with = variant.attrs.deserialize_with()) {
-    syntax::TokenStream unwrap = unwrap_to_variant_closure(params, variant, false);
-    return Fragment{Fragment::Block, syntax::quote("_kavro::#private::Result::map(#path(__deserializer), #unwrap)",
-                                                   {{"private", priv}, {"path", *with}, {"unwrap", unwrap}})};
+    return deserialize_variant_with(params, variant, *with);
   }
   switch (effective_style(variant)) {
     case Style::Unit: {
-      std::optional<fragment::Expr> missing;
-      if (!variant.fields.empty()) missing = fragment::Expr{expr_is_missing(variant.fields[0], container_attrs)};
       static const syntax::Template unit(R"(
           match _kavro::Deserializer::deserialize_any(
               __deserializer,
               _kavro::#private::de::UntaggedUnitVisitor::new(#type_name, #variant_name)
           ) {
-              _kavro::#private::Ok(()) => _kavro::#private::Ok(#this_value::#variant #((#missing))*),
+              _kavro::#private::Ok(()) => _kavro::#private::Ok(#value),
               _kavro::#private::Err(__err) => _kavro::#private::Err(__err),
           })");
       return Fragment{Fragment::Expression,
-                      unit.expand({{"private", priv},
+                      unit.expand({{"private", private_::Private{}},
                                    {"type_name", syntax::Literal::string(params.type_name())},
                                    {"variant_name", syntax::Literal::string(variant.ident.to_string())},
-                                   {"this_value", params.this_value},
-                                   {"variant", variant.ident},
-                                   {"missing", missing}})};
+                                   {"value", unit_variant_value(params, variant, container_attrs)}})};
     }
     case Style::Newtype:
       return deserialize_newtype_variant(variant.ident, params, variant.fields[0]);
@@ -89,14 +102,14 @@ Fragment deserialize_variant(const Parameters& params, const Variant& variant,
 Fragment deserialize_newtype_variant(const syntax::Ident& variant_ident, const Parameters& params, const Field& field) {
   private_::Private priv;
   if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
-    return Fragment{Fragment::Block,
-                    syntax::quote("let __value: _kavro::#private::Result<#ty, _> = #path(__deserializer);"
-                                  " _kavro::#private::Result::map(__value, #this_value::#variant)",
-                                  {{"private", priv},
-                                   {"ty", *field.ty},
-                                   {"path", *with},
-                                   {"this_value", params.this_value},
-                                   {"variant", variant_ident}})};
+    static const syntax::Template through_function(R"(
+        let __value: _kavro::#private::Result<#ty, _> = #path(__deserializer);
+        _kavro::#private::Result::map(__value, #this_value::#variant))");
+    return Fragment{Fragment::Block, through_function.expand({{"private", priv},
+                                                              {"ty", *field.ty},
+                                                              {"path", *with},
+                                                              {"this_value", params.this_value},
+                                                              {"variant", variant_ident}})};
   }
   // The trait call points at the field, so an unmet bound is reported there.
   syntax::TokenStream call = syntax::quote_spanned(syntax::first_span_of(*field.source),

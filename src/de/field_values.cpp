@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "de/parameters.h"
+#include "internals/ast.h"
 #include "private.h"
-#include "syntax/literal.h"
+#include "syntax/derive_input.h"
 #include "syntax/quote.h"
 
 namespace de {
@@ -14,8 +16,6 @@ using internals::ast::Field;
 using internals::ast::Style;
 using internals::ast::Variant;
 using internals::attr::Default;
-
-syntax::Ident field_i(size_t i) { return syntax::format_ident("__field{}", i); }
 
 Style effective_style(const Variant& variant) {
   if (variant.style == Style::Newtype && variant.fields[0].attrs.skip_deserializing()) return Style::Unit;

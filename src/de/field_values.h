@@ -7,18 +7,22 @@
 #include <cstddef>
 #include <utility>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
-#include "syntax/expr.h"
-#include "syntax/span.h"
+#include "hidden_ident.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
-#include "syntax/type.h"
+
+namespace syntax {
+struct ExprPath;
+struct Type;
+}  // namespace syntax
 
 namespace de {
 
-// `__field<i>` at the call site; `i` counts skipped fields and variants too.
-syntax::Ident field_i(size_t i);
+struct Parameters;
+
+// The deserialize generators' name for `hidden_ident::field_i`.
+using hidden_ident::field_i;
 
 // A newtype variant whose only field is skipped is read as a unit variant.
 internals::ast::Style effective_style(const internals::ast::Variant& variant);

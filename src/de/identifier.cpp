@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "de/field_values.h"
+#include "de/parameters.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/format.h"
-#include "syntax/literal.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 
@@ -126,21 +126,26 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
     syntax::quote_into(index_arms, "#index => #ok,", {{"index", syntax::Literal::integer(i, "u64")}, {"ok", ok}});
   }
 
+  static const syntax::Template expecting_method(R"(
+      fn expecting(&self, __formatter: &mut _kavro::#private::Formatter) -> _kavro::#private::fmt::Result {
+          _kavro::#private::Formatter::write_str(__formatter, #expecting)
+      })");
   syntax::TokenStream methods =
-      syntax::quote("fn expecting(&self, __formatter: &mut _kavro::#private::Formatter) -> _kavro::#private::fmt::Result"
-                    " { _kavro::#private::Formatter::write_str(__formatter, #expecting) }",
-                    {{"private", priv}, {"expecting", syntax::Literal::string(expecting_text)}});
+      expecting_method.expand({{"private", priv}, {"expecting", syntax::Literal::string(expecting_text)}});
   if (collect_other_fields) {
     methods.extend(collecting_methods());
   } else {
+    static const syntax::Template invalid_index(R"(
+        _kavro::#private::Err(_kavro::de::Error::invalid_value(
+            _kavro::de::Unexpected::Unsigned(__value),
+            &#message,
+        )))");
     syntax::TokenStream u64_fallback =
         fallthrough ? *fallthrough
-                    : syntax::quote("_kavro::#private::Err(_kavro::de::Error::invalid_value("
-                                    "_kavro::de::Unexpected::Unsigned(__value), &#message,))",
-                                    {{"private", priv},
-                                     {"message", syntax::Literal::string(syntax::format(
-                                                     "{} index 0 <= i < {}", is_variant ? "variant" : "field",
-                                                     fields.size()))}});
+                    : invalid_index.expand({{"private", priv},
+                                            {"message", syntax::Literal::string(syntax::format(
+                                                            "{} index 0 <= i < {}", is_variant ? "variant" : "field",
+                                                            fields.size()))}});
     methods.extend(visit_method("visit_u64", syntax::quote("u64"),
                                 syntax::quote("match __value { #arms _ => #fallback, }",
                                               {{"arms", index_arms}, {"fallback", u64_fallback}})));
@@ -213,6 +218,13 @@ Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields, bool
                                                  {"private", private_::Private{}}})};
 }
 
+syntax::TokenStream names_const(std::string_view constant, const std::vector<FieldWithAliases>& entries) {
+  std::vector<internals::name::Name> names;
+  for (const FieldWithAliases& entry : entries) names.insert(names.end(), entry.aliases->begin(), entry.aliases->end());
+  return syntax::quote("#[doc(hidden)] const #constant: &'static [&'static str] = &[#(#name),*];",
+                       {{"constant", syntax::Ident::make(constant)}, {"name", names}});
+}
+
 Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>& variants,
                             const internals::attr::Container& container_attrs) {
   bool is_variant;
@@ -243,9 +255,10 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
       ordinary = variants.size() - 1;
       // The last variant takes any other identifier, deserialized from the
       // identifier itself.
-      static const syntax::Template from_identifier(
-          "_kavro::#private::Result::map(_kavro::Deserialize::deserialize("
-          "_kavro::#private::de::IdentifierDeserializer::from(#value)), #this_value::#last)");
+      static const syntax::Template from_identifier(R"(
+          _kavro::#private::Result::map(
+              _kavro::Deserialize::deserialize(_kavro::#private::de::IdentifierDeserializer::from(#value)),
+              #this_value::#last))");
       fallthrough = from_identifier.expand({{"private", priv},
                                             {"value", syntax::quote("__value")},
                                             {"this_value", this_value},
@@ -259,17 +272,11 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
   }
 
   std::vector<FieldWithAliases> entries;
-  std::vector<internals::name::Name> names;
   for (size_t i = 0; i < ordinary; ++i) {
     entries.push_back(FieldWithAliases{variants[i].ident, &variants[i].attrs.aliases()});
-    names.insert(names.end(), variants[i].attrs.aliases().begin(), variants[i].attrs.aliases().end());
   }
-  syntax::TokenStream names_const;
-  if (!fallthrough) {
-    names_const = syntax::quote("#[doc(hidden)] const #constant: &'static [&'static str] = &[#(#name),*];",
-                                {{"constant", syntax::Ident::make(is_variant ? "VARIANTS" : "FIELDS")},
-                                 {"name", names}});
-  }
+  syntax::TokenStream names;
+  if (!fallthrough) names = names_const(is_variant ? "VARIANTS" : "FIELDS", entries);
 
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
   syntax::Lifetime delife = params.borrowed_lifetimes.de_lifetime();
@@ -294,7 +301,7 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
           lifetime: _kavro::#private::PhantomData,
       };
       _kavro::Deserializer::deserialize_identifier(__deserializer, __visitor))");
-  return Fragment{Fragment::Block, block.expand({{"names_const", names_const},
+  return Fragment{Fragment::Block, block.expand({{"names_const", names},
                                                  {"de_impl_generics", generics.de_impl_generics},
                                                  {"de_ty_generics", generics.de_type_generics},
                                                  {"ty_generics", generics.type_generics},

@@ -2,7 +2,8 @@
 // text, bytes or an index, or for structs with flattened fields any
 // primitive key). Used for the hidden `__Field` enum of structs and tagged
 // enums, and for a user's enum marked `field_identifier` or
-// `variant_identifier`, which is then itself the identifier type.
+// `variant_identifier`, which is then itself the identifier type; with the
+// `FIELDS` or `VARIANTS` list of the names they accept.
 #pragma once
 
 #include <optional>
@@ -10,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
-#include "internals/name.h"
+#include "internals/model_fwd.h"
 #include "syntax/lifetime.h"
 #include "syntax/token.h"
 
 namespace de {
+
+struct Parameters;
 
 // One entry of an identifier list: the identifier the generated arms name,
 // and every name that selects it (borrowed from the model, byte order).
@@ -45,6 +46,11 @@ fragment::Fragment deserialize_identifier(const syntax::TokenStream& this_value,
 fragment::Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields, bool has_flatten,
                                          bool is_variant, const std::optional<syntax::TokenStream>& ignore_variant,
                                          const std::optional<syntax::TokenStream>& fallthrough);
+
+// `#[doc(hidden)] const CONSTANT: &'static [&'static str] = &[...];` with
+// every name of every entry, in order: the `FIELDS` or `VARIANTS` list that
+// the unknown-name errors and the deserializer calls name.
+syntax::TokenStream names_const(std::string_view constant, const std::vector<FieldWithAliases>& entries);
 
 // The whole `deserialize` body for a user's identifier enum.
 fragment::Fragment deserialize_custom(const Parameters& params, const std::vector<internals::ast::Variant>& variants,

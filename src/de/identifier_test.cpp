@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "internals/name.h"
 #include "syntax/quote.h"
 #include "testing/generation_test_support.h"
 

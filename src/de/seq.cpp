@@ -4,10 +4,12 @@
 #include <string>
 
 #include "de/field_values.h"
+#include "de/parameters.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
-#include "syntax/literal.h"
 #include "syntax/quote.h"
 
 namespace de {
@@ -92,10 +94,13 @@ fragment::Fragment deserialize_seq(const syntax::TokenStream& type_path, const P
     syntax::TokenStream visit;
     if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
       auto [wrapper, wrapper_ty] = wrap_deserialize_field_with(params, *field.ty, *with);
-      visit = syntax::quote(
-          "{ #wrapper _kavro::#private::Option::map("
-          "_kavro::de::SeqAccess::next_element::<#wrapper_ty>(&mut __seq)?, |__wrap| __wrap.value) }",
-          {{"wrapper", wrapper}, {"wrapper_ty", wrapper_ty}, {"private", private_::Private{}}});
+      static const syntax::Template through_wrapper(R"({
+          #wrapper
+          _kavro::#private::Option::map(
+              _kavro::de::SeqAccess::next_element::<#wrapper_ty>(&mut __seq)?,
+              |__wrap| __wrap.value)
+      })");
+      visit = through_wrapper.expand({{"wrapper", wrapper}, {"wrapper_ty", wrapper_ty}, {"private", private_::Private{}}});
     } else {
       visit = syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::SeqAccess::next_element::<#ty>",
                                     {{"ty", *field.ty}});

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace de {
+
+struct Parameters;
 
 // The body of `visit_seq`: one statement per field, then the value built
 // with `type_path` (braced with `is_struct`, else parenthesized).

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "de/field_values.h"
+#include "de/identifier.h"
+#include "de/parameters.h"
 #include "de/seq.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
-#include "syntax/literal.h"
 #include "syntax/quote.h"
 
 namespace de::struct_ {
@@ -71,10 +74,13 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
                          const std::vector<Field>& fields, const internals::attr::Container& container_attrs,
                          bool has_flatten) {
   private_::Private priv;
-  syntax::TokenStream let_slots, value_arms, extract_values, extract_collected;
+  // Fields read from their own keys wait in optional slots; flattened ones
+  // are read from the entries that no field's key took.
+  std::vector<syntax::Ident> slots, flattened;
+  std::vector<syntax::TokenStream> slot_types, value_arms, flattened_types, flattened_functions;
+  std::vector<fragment::Match> slot_missing;
   std::vector<syntax::Member> members;
   std::vector<syntax::TokenStream> values;
-  bool all_skipped = true;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields[i];
     syntax::Ident var = field_i(i);
@@ -83,54 +89,59 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
       values.push_back(syntax::to_token_stream(fragment::Expr{expr_is_missing(field, container_attrs)}));
       continue;
     }
-    all_skipped = false;
     values.push_back(syntax::to_token_stream(var));
     if (field.attrs.flatten()) {
-      syntax::TokenStream func = field.attrs.deserialize_with()
-                                     ? syntax::to_token_stream(*field.attrs.deserialize_with())
-                                     : syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::Deserialize::deserialize");
-      syntax::quote_into(extract_collected,
-                         "let #var: #ty = #func(_kavro::#private::de::FlatMapDeserializer("
-                         "&mut __collect, _kavro::#private::PhantomData))?;",
-                         {{"var", var}, {"ty", *field.ty}, {"func", func}, {"private", priv}});
+      flattened.push_back(var);
+      flattened_types.push_back(syntax::to_token_stream(*field.ty));
+      flattened_functions.push_back(field.attrs.deserialize_with()
+                                        ? syntax::to_token_stream(*field.attrs.deserialize_with())
+                                        : syntax::quote_spanned(syntax::first_span_of(*field.source),
+                                                                "_kavro::de::Deserialize::deserialize"));
       continue;
     }
-    syntax::quote_into(let_slots, "let mut #var: _kavro::#private::Option<#ty> = _kavro::#private::None;",
-                       {{"var", var}, {"ty", *field.ty}, {"private", priv}});
-    value_arms.extend(value_arm(params, field, var));
-    syntax::quote_into(extract_values,
-                       "let #var = match #var { _kavro::#private::Some(#var) => #var, _kavro::#private::None => "
-                       "#missing };",
-                       {{"var", var}, {"private", priv}, {"missing", fragment::Match{expr_is_missing(field, container_attrs)}}});
+    slots.push_back(var);
+    slot_types.push_back(syntax::to_token_stream(*field.ty));
+    value_arms.push_back(value_arm(params, field, var));
+    slot_missing.push_back(fragment::Match{expr_is_missing(field, container_attrs)});
   }
 
   syntax::TokenStream let_collect;
   syntax::TokenStream ignored_arm;
   if (has_flatten) {
-    let_collect = syntax::quote(
-        "let mut __collect = _kavro::#private::Vec::<_kavro::#private::Option<("
-        "_kavro::#private::de::Content, _kavro::#private::de::Content)>>::new();",
-        {{"private", priv}});
-    ignored_arm = syntax::quote(
-        "__Field::__other(__name) => { __collect.push(_kavro::#private::Some((__name, "
-        "_kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::ContentVisitor::new())?))); }",
-        {{"private", priv}});
+    static const syntax::Template collect(R"(
+        let mut __collect = _kavro::#private::Vec::<_kavro::#private::Option<(
+            _kavro::#private::de::Content, _kavro::#private::de::Content)>>::new();)");
+    let_collect = collect.expand({{"private", priv}});
+    static const syntax::Template collect_other(R"(
+        __Field::__other(__name) => {
+            __collect.push(_kavro::#private::Some((__name,
+                _kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::ContentVisitor::new())?)));
+        })");
+    ignored_arm = collect_other.expand({{"private", priv}});
   } else if (!container_attrs.deny_unknown_fields()) {
-    ignored_arm = syntax::quote("_ => { let _ = _kavro::de::MapAccess::next_value::<_kavro::de::IgnoredAny>(&mut __map)?; }");
+    static const syntax::Template ignore_other(R"(
+        _ => {
+            let _ = _kavro::de::MapAccess::next_value::<_kavro::de::IgnoredAny>(&mut __map)?;
+        })");
+    ignored_arm = ignore_other.expand();
   }
 
   syntax::TokenStream match_keys;
-  if (container_attrs.deny_unknown_fields() && all_skipped) {
+  if (container_attrs.deny_unknown_fields() && slots.empty() && flattened.empty()) {
     // `__Field` has no variants: any key fails inside the identifier visitor.
-    match_keys = syntax::quote(
-        "_kavro::#private::Option::map(_kavro::de::MapAccess::next_key::<__Field>(&mut __map)?, "
-        "|__impossible| match __impossible {});",
-        {{"private", priv}});
+    static const syntax::Template no_key(R"(
+        _kavro::#private::Option::map(_kavro::de::MapAccess::next_key::<__Field>(&mut __map)?,
+            |__impossible| match __impossible {});)");
+    match_keys = no_key.expand({{"private", priv}});
   } else {
-    match_keys = syntax::quote(
-        "while let _kavro::#private::Some(__key) = _kavro::de::MapAccess::next_key::<__Field>(&mut __map)? "
-        "{ match __key { #value_arms #ignored_arm } }",
-        {{"private", priv}, {"value_arms", value_arms}, {"ignored_arm", ignored_arm}});
+    static const syntax::Template each_key(R"(
+        while let _kavro::#private::Some(__key) = _kavro::de::MapAccess::next_key::<__Field>(&mut __map)? {
+            match __key {
+                #(#value_arms)*
+                #ignored_arm
+            }
+        })");
+    match_keys = each_key.expand({{"private", priv}, {"value_arms", value_arms}, {"ignored_arm", ignored_arm}});
   }
 
   syntax::TokenStream deny_leftovers;
@@ -154,20 +165,26 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
       params, syntax::quote("#type_path { #(#member: #value),* }",
                             {{"type_path", type_path}, {"member", members}, {"value", values}}));
   static const syntax::Template body(R"(
-      #let_slots
+      #(let mut #slot: _kavro::#private::Option<#slot_type> = _kavro::#private::None;)*
       #let_collect
       #match_keys
       #let_default
-      #extract_values
-      #extract_collected
+      #(let #slot = match #slot { _kavro::#private::Some(#slot) => #slot, _kavro::#private::None => #missing };)*
+      #(
+          let #flattened: #flattened_type = #function(
+              _kavro::#private::de::FlatMapDeserializer(&mut __collect, _kavro::#private::PhantomData))?;
+      )*
       #deny_leftovers
       _kavro::#private::Ok(#result))");
-  return Fragment{Fragment::Block, body.expand({{"let_slots", let_slots},
+  return Fragment{Fragment::Block, body.expand({{"slot", slots},
+                                                {"slot_type", slot_types},
+                                                {"missing", slot_missing},
                                                 {"let_collect", let_collect},
                                                 {"match_keys", match_keys},
                                                 {"let_default", let_default(container_attrs)},
-                                                {"extract_values", extract_values},
-                                                {"extract_collected", extract_collected},
+                                                {"flattened", flattened},
+                                                {"flattened_type", flattened_types},
+                                                {"function", flattened_functions},
                                                 {"deny_leftovers", deny_leftovers},
                                                 {"private", priv},
                                                 {"result", result}})};
@@ -184,11 +201,8 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
       container_attrs);
 
   std::vector<FieldWithAliases> kept;
-  std::vector<internals::name::Name> field_names;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (!is_kept(fields[i])) continue;
-    kept.push_back(FieldWithAliases{field_i(i), &fields[i].attrs.aliases()});
-    field_names.insert(field_names.end(), fields[i].attrs.aliases().begin(), fields[i].attrs.aliases().end());
+    if (is_kept(fields[i])) kept.push_back(FieldWithAliases{field_i(i), &fields[i].attrs.aliases()});
   }
   bool flatten = has_flatten(fields);
 
@@ -234,10 +248,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
                              {"private", priv}});
   }
   syntax::TokenStream fields_item;
-  if (!flatten) {
-    fields_item = syntax::quote("#[doc(hidden)] const FIELDS: &'static [&'static str] = &[#(#name),*];",
-                                {{"name", field_names}});
-  }
+  if (!flatten) fields_item = identifier::names_const("FIELDS", kept);
 
   syntax::TokenStream value = visitor_value(params);
   syntax::TokenStream dispatch;

@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "de.h"
-#include "de/identifier.h"
 #include "fragment.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace de {
+
+struct FieldWithAliases;
+struct Parameters;
 
 // The form in which the braced-struct generator is used; the variant modes
 // name the variant whose content is read.

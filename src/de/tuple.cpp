@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "de/field_values.h"
+#include "de/parameters.h"
 #include "de/seq.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
-#include "syntax/literal.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace de {
+
+struct Parameters;
 
 // The form in which the tuple generator is used; the variant modes name the
 // variant whose content is read.

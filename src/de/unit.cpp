@@ -1,7 +1,9 @@
 // Unit structs.
 #include "de/unit.h"
 
+#include "de/parameters.h"
 #include "de/visitor_frame.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/format.h"
 #include "syntax/quote.h"
@@ -21,14 +23,15 @@ fragment::Fragment deserialize(const Parameters& params, const internals::attr::
       })");
   syntax::TokenStream methods =
       visit_unit.expand({{"private", private_::Private{}}, {"this_value", params.this_value}});
-  return fragment::Fragment{
-      fragment::Fragment::Block,
-      syntax::quote("#visitor_struct #visitor_impl "
-                    "_kavro::Deserializer::deserialize_unit_struct(__deserializer, #name, #visitor_value,)",
-                    {{"visitor_struct", visitor_struct(params)},
-                     {"visitor_impl", visitor_impl(params, expecting, methods)},
-                     {"name", container_attrs.name().deserialize_name()},
-                     {"visitor_value", visitor_value(params)}})};
+  static const syntax::Template body(R"(
+      #visitor_struct
+      #visitor_impl
+      _kavro::Deserializer::deserialize_unit_struct(__deserializer, #name, #visitor_value,))");
+  return fragment::Fragment{fragment::Fragment::Block,
+                            body.expand({{"visitor_struct", visitor_struct(params)},
+                                         {"visitor_impl", visitor_impl(params, expecting, methods)},
+                                         {"name", container_attrs.name().deserialize_name()},
+                                         {"visitor_value", visitor_value(params)}})};
 }
 
 }  // namespace de::unit

@@ -2,9 +2,12 @@
 // unit value.
 #pragma once
 
-#include "de.h"
 #include "fragment.h"
-#include "internals/attr/container.h"
+#include "internals/model_fwd.h"
+
+namespace de {
+struct Parameters;
+}  // namespace de
 
 namespace de::unit {
 

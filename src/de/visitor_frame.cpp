@@ -1,6 +1,8 @@
 // The shared visitor frame of the struct and tuple generators.
 #include "de/visitor_frame.h"
 
+#include "de/parameters.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "syntax/quote.h"
 

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "de.h"
-#include "internals/ast.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace de {
+
+struct Parameters;
 
 // `#[doc(hidden)] struct __Visitor<...> { marker: ..., lifetime: ..., }`
 syntax::TokenStream visitor_struct(const Parameters& params);

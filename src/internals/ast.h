@@ -5,7 +5,6 @@
 // transparent mark that the checks set.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -13,13 +12,19 @@
 #include "internals/attr/container.h"
 #include "internals/attr/field.h"
 #include "internals/attr/variant.h"
-#include "internals/ctxt.h"
 #include "internals/derive_kind.h"
+#include "internals/model_fwd.h"
 #include "internals/style.h"
-#include "syntax/derive_input.h"
 #include "syntax/expr.h"
-#include "syntax/generics.h"
-#include "syntax/type.h"
+#include "syntax/token.h"
+
+namespace syntax {
+struct DeriveInput;
+struct Field;
+struct Generics;
+struct Type;
+struct Variant;
+}  // namespace syntax
 
 namespace internals::ast {
 
@@ -77,19 +82,10 @@ struct Container {
 
   // Reads every attribute, renames, and runs the consistency checks,
   // recording every user error in `cx`. Gives nothing only for a union.
-  // `item` must outlive the model and stay where it is.
+  // `item` must outlive the model and stay where it is. Defined with the
+  // other builders in ast_builder.cpp, above the checks.
   static std::optional<Container> from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, DeriveKind derive,
                                            const syntax::Ident& private_ident);
 };
-
-// The builders `Container::from_ast` uses.
-std::vector<Variant> enum_from_ast(const ctxt::Ctxt& cx, const syntax::DataEnum& data,
-                                   const attr::Default& container_default, const syntax::Ident& private_ident);
-std::pair<Style, std::vector<Field>> struct_from_ast(const ctxt::Ctxt& cx, const syntax::Fields& fields,
-                                                     const attr::Variant* variant,
-                                                     const attr::Default& container_default,
-                                                     const syntax::Ident& private_ident);
-std::vector<Field> fields_from_ast(const ctxt::Ctxt& cx, const syntax::FieldList& fields, const attr::Variant* variant,
-                                   const attr::Default& container_default, const syntax::Ident& private_ident);
 
 }  // namespace internals::ast

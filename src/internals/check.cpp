@@ -2,7 +2,10 @@
 // of variants and fields.
 #include "internals/check.h"
 
+#include "internals/ast.h"
+#include "internals/ctxt.h"
 #include "internals/ungroup.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
 
 namespace internals::check {

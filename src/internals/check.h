@@ -6,11 +6,24 @@
 // also picks and marks the transparent field.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "internals/ast.h"
-#include "internals/ctxt.h"
 #include "internals/derive_kind.h"
+
+namespace syntax {
+struct Member;
+}  // namespace syntax
+
+namespace internals::ctxt {
+class Ctxt;
+}  // namespace internals::ctxt
+
+namespace internals::ast {
+struct Container;
+struct Field;
+enum class Style : uint8_t;
+}  // namespace internals::ast
 
 namespace internals::check {
 

@@ -2,6 +2,8 @@
 // rename and alias cells.
 #include "internals/name.h"
 
+#include "internals/attr/cells.h"
+
 namespace internals::name {
 
 void Name::write_tokens(syntax::TokenStream& out) const { out.push(syntax::Literal::string(value_, span_)); }

@@ -10,9 +10,16 @@
 #include <string>
 #include <utility>
 
-#include "internals/attr/cells.h"
 #include "syntax/span.h"
 #include "syntax/token.h"
+
+// The attribute cells that `MultiName::from_attrs` consumes.
+namespace internals::attr {
+template <class T>
+class Attr;
+template <class T>
+class VecAttr;
+}  // namespace internals::attr
 
 namespace internals::name {
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "internals/nesting_guard.h"
 #include "internals/respan.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
@@ -25,17 +26,11 @@ namespace {
 // defect of the system, never an input.
 constexpr int kMaxVisitDepth = 2 * syntax::kMaxParseDepth;
 
-class Nested {
+// One level of the walk over a type or expression.
+class Nested : public NestingGuard {
  public:
-  explicit Nested(int& depth) : depth_(depth) {
-    if (++depth_ > kMaxVisitDepth) syntax::panic("internal error: Self replacement nested too deeply");
-  }
-  ~Nested() { --depth_; }
-  Nested(const Nested&) = delete;
-  Nested& operator=(const Nested&) = delete;
-
- private:
-  int& depth_;
+  explicit Nested(int& depth)
+      : NestingGuard(depth, kMaxVisitDepth, "internal error: Self replacement nested too deeply") {}
 };
 
 bool starts_with_self(const syntax::Path& path) {

@@ -1,5 +1,6 @@
 // Comparison of parsed attribute key paths with the fixed key texts.
 #include "internals/symbol.h"
+#include "syntax/path.h"
 
 namespace internals::symbol {
 

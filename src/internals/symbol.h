@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/path.h"
 #include "syntax/token.h"
+
+namespace syntax {
+struct Path;
+}  // namespace syntax
 
 namespace internals::symbol {
 

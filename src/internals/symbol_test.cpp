@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "syntax/parse.h"
+#include "syntax/path.h"
 #include "testing/parse_test_support.h"
 
 namespace internals::symbol {

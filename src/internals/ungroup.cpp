@@ -1,5 +1,6 @@
 // Looking through invisible type groups.
 #include "internals/ungroup.h"
+#include "syntax/type.h"
 
 namespace internals {
 

@@ -2,7 +2,9 @@
 // a type, so that shape tests see the type the user meant.
 #pragma once
 
-#include "syntax/type.h"
+namespace syntax {
+struct Type;
+}  // namespace syntax
 
 namespace internals {
 

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "internals/ast.h"
 #include "private.h"
-#include "ser/externally_untagged.h"
-#include "ser/field_statements.h"
-#include "ser/serialize_with.h"
-#include "ser/tagged.h"
+#include "ser/arm_bindings.h"
+#include "ser/enum_adjacently.h"
+#include "ser/enum_externally.h"
+#include "ser/enum_internally.h"
+#include "ser/enum_untagged.h"
+#include "ser/parameters.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
@@ -23,18 +26,6 @@ using internals::attr::TagType;
 
 namespace {
 
-std::vector<syntax::Ident> tuple_bindings(const Variant& variant) {
-  std::vector<syntax::Ident> out;
-  for (size_t i = 0; i < variant.fields.size(); ++i) out.push_back(field_binding(i));
-  return out;
-}
-
-std::vector<syntax::Member> members(const Variant& variant) {
-  std::vector<syntax::Member> out;
-  for (const Field& field : variant.fields) out.push_back(field.member);
-  return out;
-}
-
 // The declared style decides the pattern, so a skipped newtype field is
 // still bound.
 syntax::TokenStream pattern(const Parameters& params, const Variant& variant) {
@@ -43,12 +34,13 @@ syntax::TokenStream pattern(const Parameters& params, const Variant& variant) {
     case Style::Newtype:
       return syntax::quote("#this_value::#variant(#(ref #bindings),*)", {{"this_value", params.this_value},
                                                                           {"variant", variant.ident},
-                                                                          {"bindings", tuple_bindings(variant)}});
+                                                                          {"bindings", arm_bindings(variant)}});
     case Style::Unit:
       return syntax::quote("#this_value::#variant", {{"this_value", params.this_value}, {"variant", variant.ident}});
     case Style::Struct:
-      return syntax::quote("#this_value::#variant { #(ref #members),* }",
-                           {{"this_value", params.this_value}, {"variant", variant.ident}, {"members", members(variant)}});
+      return syntax::quote("#this_value::#variant { #(ref #bindings),* }", {{"this_value", params.this_value},
+                                                                             {"variant", variant.ident},
+                                                                             {"bindings", arm_bindings(variant)}});
   }
   syntax::panic("internal error: entered unreachable code");
 }
@@ -80,16 +72,16 @@ Fragment variant_body(const Parameters& params, const Variant& variant, uint32_t
                       const internals::attr::Container& container_attrs) {
   const TagType& tag = container_attrs.tag();
   if (variant.attrs.untagged() || tag.kind() == TagType::Kind::None) {
-    return serialize_untagged_variant(params, variant, container_attrs);
+    return enum_untagged::serialize_untagged_variant(params, variant, container_attrs);
   }
   switch (tag.kind()) {
     case TagType::Kind::External:
-      return serialize_externally_tagged_variant(params, variant, variant_index, container_attrs);
+      return enum_externally::serialize_externally_tagged_variant(params, variant, variant_index, container_attrs);
     case TagType::Kind::Internal:
-      return serialize_internally_tagged_variant(params, variant, container_attrs, tag.tag());
+      return enum_internally::serialize_internally_tagged_variant(params, variant, container_attrs, tag.tag());
     case TagType::Kind::Adjacent:
-      return serialize_adjacently_tagged_variant(params, variant, container_attrs, variant_index, tag.tag(),
-                                                 tag.content());
+      return enum_adjacently::serialize_adjacently_tagged_variant(params, variant, container_attrs, variant_index,
+                                                                  tag.tag(), tag.content());
     case TagType::Kind::None:
       break;
   }
@@ -109,10 +101,10 @@ Fragment serialize_enum(const Parameters& params, const std::vector<Variant>& va
   }
   // The remote type may have variants the local copy does not list.
   if (container_attrs.remote() && container_attrs.non_exhaustive()) {
-    syntax::quote_into(arms,
-                       "ref unrecognized => _kavro::#private::Err(_kavro::ser::Error::custom("
-                       "_kavro::#private::ser::CannotSerializeVariant(unrecognized))),",
-                       {{"private", private_::Private{}}});
+    static const syntax::Template unrecognized(R"(
+        ref unrecognized => _kavro::#private::Err(_kavro::ser::Error::custom(
+            _kavro::#private::ser::CannotSerializeVariant(unrecognized))),)");
+    unrecognized.expand_into(arms, {{"private", private_::Private{}}});
   }
   return Fragment{Fragment::Expression,
                   syntax::quote("match *#self { #arms }", {{"self", params.self_ident}, {"arms", arms}})};
@@ -125,22 +117,6 @@ syntax::TokenStream serialize_variant(const Parameters& params, const Variant& v
       "#pattern => #body",
       {{"pattern", pattern(params, variant)},
        {"body", fragment::Match{variant_body(params, variant, variant_index, container_attrs)}}});
-}
-
-syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
-                                                const Variant& variant) {
-  std::vector<const syntax::Type*> types;
-  std::vector<syntax::TokenStream> values;
-  for (size_t i = 0; i < variant.fields.size(); ++i) {
-    const Field& field = variant.fields[i];
-    types.push_back(field.ty);
-    if (const syntax::Ident* name = field.member.named()) {
-      values.push_back(syntax::to_token_stream(*name));
-    } else {
-      values.push_back(syntax::to_token_stream(field_binding(i)));
-    }
-  }
-  return wrap_serialize_with(params, serialize_with, types, values);
 }
 
 }  // namespace ser

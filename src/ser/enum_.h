@@ -1,19 +1,18 @@
 // The `serialize` body of an enum: one `match` arm per variant, its pattern
 // binding the fields by reference and its body chosen by the enum's
-// representation, and the wrapper that hands a whole variant to a
-// variant-level `serialize_with` function.
+// representation.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "fragment.h"
-#include "internals/ast.h"
-#include "ser.h"
-#include "syntax/expr.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
 namespace ser {
+
+struct Parameters;
 
 fragment::Fragment serialize_enum(const Parameters& params, const std::vector<internals::ast::Variant>& variants,
                                   const internals::attr::Container& container_attrs);
@@ -21,9 +20,5 @@ fragment::Fragment serialize_enum(const Parameters& params, const std::vector<in
 // One complete match arm.
 syntax::TokenStream serialize_variant(const Parameters& params, const internals::ast::Variant& variant,
                                       uint32_t variant_index, const internals::attr::Container& container_attrs);
-
-// The arm's bindings, in declaration order, handed to the user's function.
-syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
-                                                const internals::ast::Variant& variant);
 
 }  // namespace ser

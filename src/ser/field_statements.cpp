@@ -1,8 +1,12 @@
 // Field access, method paths, length terms and per-field statements.
 #include "ser/field_statements.h"
 
+#include "hidden_ident.h"
+#include "internals/ast.h"
 #include "private.h"
+#include "ser/parameters.h"
 #include "ser/serialize_with.h"
+#include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 
@@ -75,12 +79,7 @@ Style effective_style(const Variant& variant) {
   return variant.style;
 }
 
-syntax::TokenStream mut_if(bool is_mut) {
-  if (!is_mut) return {};
-  syntax::TokenStream out;
-  out.push(syntax::Ident::make("mut"));
-  return out;
-}
+syntax::TokenStream mut_if(bool is_mut) { return is_mut ? syntax::quote("mut") : syntax::TokenStream{}; }
 
 bool any_serialized(const std::vector<Field>& fields) {
   for (const Field& field : fields) {
@@ -103,8 +102,6 @@ syntax::TokenStream length_terms(const std::vector<Field>& fields, const FieldEx
   }
   return out;
 }
-
-syntax::Ident field_binding(size_t index) { return syntax::format_ident("__field{}", index); }
 
 namespace {
 
@@ -168,7 +165,7 @@ std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vecto
     const Field& field = fields[i];
     if (field.attrs.skip_serializing()) continue;
     syntax::TokenStream expr =
-        is_enum ? syntax::to_token_stream(field_binding(i)) : get_member(params, field, field.member);
+        is_enum ? syntax::to_token_stream(hidden_ident::field_i(i)) : get_member(params, field, field.member);
     std::optional<syntax::TokenStream> skip = skip_test(field, expr);
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",

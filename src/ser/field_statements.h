@@ -8,13 +8,17 @@
 #include <functional>
 #include <vector>
 
-#include "internals/ast.h"
-#include "ser.h"
-#include "syntax/expr.h"
+#include "internals/model_fwd.h"
 #include "syntax/span.h"
 #include "syntax/token.h"
 
+namespace syntax {
+struct Member;
+}  // namespace syntax
+
 namespace ser {
+
+struct Parameters;
 
 // The runtime trait whose method serializes one element of a tuple-like value.
 enum class TupleTrait : uint8_t { SerializeTuple, SerializeTupleStruct, SerializeTupleVariant };
@@ -58,8 +62,5 @@ std::vector<syntax::TokenStream> serialize_struct_visitor(const std::vector<inte
 std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vector<internals::ast::Field>& fields,
                                                                 const Parameters& params, bool is_enum,
                                                                 TupleTrait trait);
-
-// The arm binding of the tuple field at `index`: `__field<index>`.
-syntax::Ident field_binding(size_t index);
 
 }  // namespace ser

@@ -2,8 +2,11 @@
 #include "ser/flatten_variant.h"
 
 #include "bound.h"
+#include "internals/ast.h"
 #include "private.h"
 #include "ser/field_statements.h"
+#include "ser/parameters.h"
+#include "ser/variant_context.h"
 #include "ser/variant_wrapper.h"
 #include "syntax/quote.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "fragment.h"
-#include "internals/ast.h"
-#include "internals/name.h"
-#include "ser.h"
-#include "ser/variant_context.h"
+#include "internals/model_fwd.h"
 
 namespace ser {
+
+struct Parameters;
+struct StructVariantContext;
 
 fragment::Fragment serialize_struct_variant_with_flatten(const StructVariantContext& context,
                                                          const Parameters& params,

@@ -2,8 +2,10 @@
 #include "ser/serialize_with.h"
 
 #include "bound.h"
+#include "internals/ast.h"
 #include "private.h"
-#include "ser/field_statements.h"
+#include "ser/arm_bindings.h"
+#include "ser/parameters.h"
 #include "syntax/quote.h"
 
 namespace ser {
@@ -13,18 +15,14 @@ namespace {
 // `PATH(self.values.0, ..., __s)`: the punctuation around the values points
 // at the user's path, so a mismatch with its signature is reported there.
 syntax::TokenStream call_of(const syntax::ExprPath& serialize_with, size_t count) {
-  syntax::Span span = syntax::first_span_of(serialize_with);
-  syntax::TokenStream args;
-  for (size_t i = 0; i < count; ++i) {
-    args.push(syntax::Ident::make("self"));
-    args.extend(syntax::quote_spanned(span, ".values."));
-    args.push(syntax::Literal::integer(i));
-    args.push(syntax::Punct{',', syntax::Spacing::Alone, span});
-  }
-  args.push(syntax::Ident::make("__s"));
-  syntax::TokenStream out = syntax::to_token_stream(serialize_with);
-  out.push(syntax::Group::make(syntax::Delimiter::Parenthesis, std::move(args), span));
-  return out;
+  std::vector<syntax::Literal> indices;
+  for (size_t i = 0; i < count; ++i) indices.push_back(syntax::Literal::integer(i));
+  // `self` and `__s` are ours and stay at the call site.
+  static const syntax::Template call("#path(#(#receiver.values.#index,)* #serializer)");
+  return call.expand_spanned(syntax::first_span_of(serialize_with), {{"path", serialize_with},
+                                                                     {"receiver", syntax::Ident::make("self")},
+                                                                     {"index", indices},
+                                                                     {"serializer", syntax::Ident::make("__s")}});
 }
 
 }  // namespace
@@ -74,6 +72,13 @@ syntax::TokenStream wrap_serialize_field_with(const Parameters& params, const sy
                                               const syntax::ExprPath& serialize_with,
                                               const syntax::TokenStream& field_expr) {
   return wrap_serialize_with(params, serialize_with, {&field_ty}, {field_expr});
+}
+
+syntax::TokenStream wrap_serialize_variant_with(const Parameters& params, const syntax::ExprPath& serialize_with,
+                                                const internals::ast::Variant& variant) {
+  std::vector<const syntax::Type*> types;
+  for (const internals::ast::Field& field : variant.fields) types.push_back(field.ty);
+  return wrap_serialize_with(params, serialize_with, types, arm_bindings(variant));
 }
 
 }  // namespace ser

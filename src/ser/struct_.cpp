@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "internals/ast.h"
 #include "private.h"
 #include "ser/serialize_with.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"

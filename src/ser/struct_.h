@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "fragment.h"
-#include "internals/ast.h"
-#include "ser.h"
+#include "internals/model_fwd.h"
 #include "ser/field_statements.h"
 
 namespace ser {
+
+struct Parameters;
 
 fragment::Fragment serialize_unit_struct(const internals::attr::Container& container_attrs);
 // The only field is always serialized, whatever its skip attributes say.

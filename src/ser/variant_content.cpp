@@ -1,8 +1,12 @@
 // Tuple and struct variant contents.
 #include "ser/variant_content.h"
 
+#include "hidden_ident.h"
+#include "internals/ast.h"
 #include "ser/field_statements.h"
 #include "ser/flatten_variant.h"
+#include "ser/serialize_with.h"
+#include "ser/variant_context.h"
 #include "syntax/quote.h"
 
 namespace ser {
@@ -12,10 +16,28 @@ using internals::ast::Field;
 
 namespace {
 
-syntax::TokenStream tuple_binding(const Field&, size_t index) { return syntax::to_token_stream(field_binding(index)); }
+syntax::TokenStream tuple_binding(const Field&, size_t index) {
+  return syntax::to_token_stream(hidden_ident::field_i(index));
+}
 syntax::TokenStream member_binding(const Field& field, size_t) { return syntax::to_token_stream(field.member); }
 
 }  // namespace
+
+Fragment serialize_tag_struct(const internals::name::Name& type_name, const syntax::Literal& tag,
+                              const syntax::TokenStream& value) {
+  static const syntax::Template body(R"(
+      let mut __struct = _kavro::Serializer::serialize_struct(__serializer, #type_name, 1)?;
+      _kavro::ser::SerializeStruct::serialize_field(&mut __struct, #tag, #value)?;
+      _kavro::ser::SerializeStruct::end(__struct))");
+  return Fragment{Fragment::Block, body.expand({{"type_name", type_name}, {"tag", tag}, {"value", value}})};
+}
+
+syntax::TokenStream newtype_field_expr(const Parameters& params, const Field& field) {
+  syntax::TokenStream binding = syntax::to_token_stream(hidden_ident::field_i(0));
+  const syntax::ExprPath* with = field.attrs.serialize_with();
+  if (!with) return binding;
+  return wrap_serialize_field_with(params, *field.ty, *with, binding);
+}
 
 Fragment serialize_tuple_variant(const TupleVariantContext& context, const Parameters& params,
                                  const std::vector<Field>& fields) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "internals/name.h"
+#include "internals/model_fwd.h"
 
 namespace ser {
 

@@ -1,7 +1,9 @@
 // The hidden variant wrapper types.
 #include "ser/variant_wrapper.h"
 
+#include "internals/ast.h"
 #include "private.h"
+#include "ser/parameters.h"
 #include "syntax/quote.h"
 
 namespace ser {

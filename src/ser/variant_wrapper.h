@@ -6,12 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "internals/ast.h"
-#include "ser.h"
-#include "syntax/generics.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
 
+namespace syntax {
+struct Generics;
+}  // namespace syntax
+
 namespace ser {
+
+struct Parameters;
 
 // The references to every declared field of the variant, skipped ones included.
 std::vector<syntax::TokenStream> field_types(const std::vector<internals::ast::Field>& fields);

@@ -1,6 +1,7 @@
 // The one message the attribute cells report.
 #include "internals/attr/cells.h"
 
+#include "internals/ctxt.h"
 #include "syntax/format.h"
 
 namespace internals::attr {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "internals/symbol.h"
 #include "syntax/result.h"
 #include "syntax/to_tokens.h"

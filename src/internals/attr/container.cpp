@@ -3,12 +3,20 @@
 // once: the enum representation and the identifier role.
 #include "internals/attr/container.h"
 
-#include "internals/attr/reading.h"
-#include "internals/attr/readers.h"
+#include "internals/attr/cells.h"
+#include "internals/attr/key_walk.h"
+#include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/attr/value_readers.h"
+#include "internals/ctxt.h"
 #include "internals/style.h"
+#include "internals/symbol.h"
+#include "syntax/attr.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
+#include "syntax/lit_str.h"
 #include "syntax/nested_meta.h"
+#include "syntax/parser.h"
 
 namespace internals::attr {
 
@@ -56,152 +64,203 @@ bool has_non_exhaustive(const syntax::DeriveInput& item) {
   return false;
 }
 
+// One cell per setting of the item, filled by the key handler while the
+// attributes are walked and consumed when the model is built.
+struct ContainerCells {
+  explicit ContainerCells(const ctxt::Ctxt& cx);
+
+  Attr<name::Name> ser_name;
+  Attr<name::Name> de_name;
+  BoolAttr transparent;
+  BoolAttr deny_unknown_fields;
+  Attr<Default> default_value;
+  Attr<case_::RenameRule> rename_all_ser_rule;
+  Attr<case_::RenameRule> rename_all_de_rule;
+  Attr<case_::RenameRule> rename_all_fields_ser_rule;
+  Attr<case_::RenameRule> rename_all_fields_de_rule;
+  Attr<Predicates> ser_bound;
+  Attr<Predicates> de_bound;
+  BoolAttr untagged;
+  Attr<std::string> internal_tag;
+  Attr<std::string> content;
+  Attr<syntax::Type> type_from;
+  Attr<syntax::Type> type_try_from;
+  Attr<syntax::Type> type_into;
+  Attr<syntax::Path> remote;
+  BoolAttr field_identifier;
+  BoolAttr variant_identifier;
+  Attr<syntax::Path> kavro_path;
+  Attr<std::string> expecting;
+};
+
+ContainerCells::ContainerCells(const ctxt::Ctxt& cx)
+    : ser_name(Attr<name::Name>::none(cx, symbol::RENAME)),
+      de_name(Attr<name::Name>::none(cx, symbol::RENAME)),
+      transparent(BoolAttr::none(cx, symbol::TRANSPARENT)),
+      deny_unknown_fields(BoolAttr::none(cx, symbol::DENY_UNKNOWN_FIELDS)),
+      default_value(Attr<Default>::none(cx, symbol::DEFAULT)),
+      rename_all_ser_rule(Attr<case_::RenameRule>::none(cx, symbol::RENAME_ALL)),
+      rename_all_de_rule(Attr<case_::RenameRule>::none(cx, symbol::RENAME_ALL)),
+      rename_all_fields_ser_rule(Attr<case_::RenameRule>::none(cx, symbol::RENAME_ALL_FIELDS)),
+      rename_all_fields_de_rule(Attr<case_::RenameRule>::none(cx, symbol::RENAME_ALL_FIELDS)),
+      ser_bound(Attr<Predicates>::none(cx, symbol::BOUND)),
+      de_bound(Attr<Predicates>::none(cx, symbol::BOUND)),
+      untagged(BoolAttr::none(cx, symbol::UNTAGGED)),
+      internal_tag(Attr<std::string>::none(cx, symbol::TAG)),
+      content(Attr<std::string>::none(cx, symbol::CONTENT)),
+      type_from(Attr<syntax::Type>::none(cx, symbol::FROM)),
+      type_try_from(Attr<syntax::Type>::none(cx, symbol::TRY_FROM)),
+      type_into(Attr<syntax::Type>::none(cx, symbol::INTO)),
+      remote(Attr<syntax::Path>::none(cx, symbol::REMOTE)),
+      field_identifier(BoolAttr::none(cx, symbol::FIELD_IDENTIFIER)),
+      variant_identifier(BoolAttr::none(cx, symbol::VARIANT_IDENTIFIER)),
+      kavro_path(Attr<syntax::Path>::none(cx, symbol::CRATE)),
+      expecting(Attr<std::string>::none(cx, symbol::EXPECTING)) {}
+
+// `default`, bare or with a function path: only structs with fields have
+// fields to fill.
+Status read_default(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, NestedMeta& meta,
+                    Attr<Default>& default_value) {
+  const syntax::Path& key = meta.path;
+  if (meta.input.peek_punct("=")) {
+    // #[kavro(default = "...")]
+    if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::DEFAULT, meta))) {
+      if (is_struct_with_fields(item)) {
+        default_value.set(key, Default::function(std::move(*path)));
+      } else if (item.as_struct()) {
+        cx.syntax_error(meta.error("#[kavro(default = \"...\")] can only be used on structs that have fields"));
+      } else {
+        cx.syntax_error(meta.error("#[kavro(default = \"...\")] can only be used on structs"));
+      }
+    }
+  } else if (is_struct_with_fields(item)) {
+    default_value.set(key, Default::type_default());
+  } else if (const syntax::DataStruct* unit = item.as_struct()) {
+    // The empty field list prints no tokens, so this lands at the call site.
+    cx.error_spanned_by(unit->fields, "#[kavro(default)] can only be used on structs that have fields");
+  } else {
+    cx.syntax_error(meta.error("#[kavro(default)] can only be used on structs"));
+  }
+  return syntax::ok_status();
+}
+
+// The key handler: tests the key against the container keys in order; the
+// first match reads its value and sets its cells.
+Status read_container_key(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, NestedMeta& meta,
+                          ContainerCells& cells) {
+  const syntax::Path& key = meta.path;
+  if (key == symbol::RENAME) {
+    // #[kavro(rename = "foo")], #[kavro(rename(serialize = "foo", deserialize = "bar"))]
+    auto [ser, de] = KAVRO_TRY(get_renames(cx, symbol::RENAME, meta));
+    if (ser) cells.ser_name.set(key, name_of(*ser));
+    if (de) cells.de_name.set(key, name_of(*de));
+  } else if (key == symbol::RENAME_ALL) {
+    KAVRO_TRY(set_rename_rules(cx, symbol::RENAME_ALL, meta, cells.rename_all_ser_rule, cells.rename_all_de_rule));
+  } else if (key == symbol::RENAME_ALL_FIELDS) {
+    if (is_enum(item)) {
+      KAVRO_TRY(set_rename_rules(cx, symbol::RENAME_ALL_FIELDS, meta, cells.rename_all_fields_ser_rule,
+                                 cells.rename_all_fields_de_rule));
+    } else {
+      // The value is read all the same: a broken one ends the attribute first.
+      KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL_FIELDS, meta));
+      cx.syntax_error(meta.error("#[kavro(rename_all_fields)] can only be used on enums"));
+    }
+  } else if (key == symbol::TRANSPARENT) {
+    cells.transparent.set_true(key);
+  } else if (key == symbol::DENY_UNKNOWN_FIELDS) {
+    cells.deny_unknown_fields.set_true(key);
+  } else if (key == symbol::DEFAULT) {
+    KAVRO_TRY(read_default(cx, item, meta, cells.default_value));
+  } else if (key == symbol::BOUND) {
+    KAVRO_TRY(set_bounds(cx, meta, cells.ser_bound, cells.de_bound));
+  } else if (key == symbol::UNTAGGED) {
+    if (is_enum(item)) {
+      cells.untagged.set_true(key);
+    } else {
+      cx.syntax_error(meta.error("#[kavro(untagged)] can only be used on enums"));
+    }
+  } else if (key == symbol::TAG) {
+    if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::TAG, meta))) {
+      if (is_enum(item) || is_struct_with_named_fields(item)) {
+        cells.internal_tag.set(key, literal->value());
+      } else {
+        cx.syntax_error(
+            meta.error("#[kavro(tag = \"...\")] can only be used on enums and structs with named fields"));
+      }
+    }
+  } else if (key == symbol::CONTENT) {
+    if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::CONTENT, meta))) {
+      if (is_enum(item)) {
+        cells.content.set(key, literal->value());
+      } else {
+        cx.syntax_error(meta.error("#[kavro(content = \"...\")] can only be used on enums"));
+      }
+    }
+  } else if (key == symbol::FROM) {
+    cells.type_from.set_opt(key, KAVRO_TRY(parse_lit_into_ty(cx, symbol::FROM, meta)));
+  } else if (key == symbol::TRY_FROM) {
+    cells.type_try_from.set_opt(key, KAVRO_TRY(parse_lit_into_ty(cx, symbol::TRY_FROM, meta)));
+  } else if (key == symbol::INTO) {
+    cells.type_into.set_opt(key, KAVRO_TRY(parse_lit_into_ty(cx, symbol::INTO, meta)));
+  } else if (key == symbol::REMOTE) {
+    if (auto path = KAVRO_TRY(parse_lit_into_path(cx, symbol::REMOTE, meta))) {
+      if (is_primitive_path(*path, "Self")) {
+        cells.remote.set(key, syntax::Path::from(item.ident));
+      } else {
+        cells.remote.set(key, std::move(*path));
+      }
+    }
+  } else if (key == symbol::FIELD_IDENTIFIER) {
+    cells.field_identifier.set_true(key);
+  } else if (key == symbol::VARIANT_IDENTIFIER) {
+    cells.variant_identifier.set_true(key);
+  } else if (key == symbol::CRATE) {
+    if (auto path = KAVRO_TRY(parse_lit_into_path(cx, symbol::CRATE, meta))) {
+      cells.kavro_path.set(key, std::move(*path));
+    }
+  } else if (key == symbol::EXPECTING) {
+    if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::EXPECTING, meta))) {
+      cells.expecting.set(key, literal->value());
+    }
+  } else {
+    return meta.error(syntax::format("unknown kavro container attribute `{}`", key_text(key)));
+  }
+  return syntax::ok_status();
+}
+
 }  // namespace
 
+// The attribute walk fills the cells, and the model is built from them in
+// field order, so that the errors of the two decisions come after every
+// error of the walk.
 Container Container::from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item) {
   using case_::RenameRule;
 
-  auto ser_name = Attr<name::Name>::none(cx, symbol::RENAME);
-  auto de_name = Attr<name::Name>::none(cx, symbol::RENAME);
-  auto transparent = BoolAttr::none(cx, symbol::TRANSPARENT);
-  auto deny_unknown_fields = BoolAttr::none(cx, symbol::DENY_UNKNOWN_FIELDS);
-  auto default_value = Attr<Default>::none(cx, symbol::DEFAULT);
-  auto rename_all_ser_rule = Attr<RenameRule>::none(cx, symbol::RENAME_ALL);
-  auto rename_all_de_rule = Attr<RenameRule>::none(cx, symbol::RENAME_ALL);
-  auto rename_all_fields_ser_rule = Attr<RenameRule>::none(cx, symbol::RENAME_ALL_FIELDS);
-  auto rename_all_fields_de_rule = Attr<RenameRule>::none(cx, symbol::RENAME_ALL_FIELDS);
-  auto ser_bound = Attr<Predicates>::none(cx, symbol::BOUND);
-  auto de_bound = Attr<Predicates>::none(cx, symbol::BOUND);
-  auto untagged = BoolAttr::none(cx, symbol::UNTAGGED);
-  auto internal_tag = Attr<std::string>::none(cx, symbol::TAG);
-  auto content = Attr<std::string>::none(cx, symbol::CONTENT);
-  auto type_from = Attr<syntax::Type>::none(cx, symbol::FROM);
-  auto type_try_from = Attr<syntax::Type>::none(cx, symbol::TRY_FROM);
-  auto type_into = Attr<syntax::Type>::none(cx, symbol::INTO);
-  auto remote = Attr<syntax::Path>::none(cx, symbol::REMOTE);
-  auto field_identifier = BoolAttr::none(cx, symbol::FIELD_IDENTIFIER);
-  auto variant_identifier = BoolAttr::none(cx, symbol::VARIANT_IDENTIFIER);
-  auto kavro_path = Attr<syntax::Path>::none(cx, symbol::CRATE);
-  auto expecting = Attr<std::string>::none(cx, symbol::EXPECTING);
+  ContainerCells cells(cx);
+  for_each_kavro_key(cx, item.attrs, [&](NestedMeta& meta) { return read_container_key(cx, item, meta, cells); });
 
-  for_each_kavro_key(cx, item.attrs, [&](NestedMeta& meta) -> Status {
-    const syntax::Path& key = meta.path;
-    if (key == symbol::RENAME) {
-      // #[kavro(rename = "foo")], #[kavro(rename(serialize = "foo", deserialize = "bar"))]
-      auto [ser, de] = KAVRO_TRY(get_renames(cx, symbol::RENAME, meta));
-      if (ser) ser_name.set(key, name_of(*ser));
-      if (de) de_name.set(key, name_of(*de));
-    } else if (key == symbol::RENAME_ALL) {
-      bool one_literal = meta.input.peek_punct("=");
-      auto sides = KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL, meta));
-      set_rename_rules(cx, meta, one_literal, sides, rename_all_ser_rule, rename_all_de_rule);
-    } else if (key == symbol::RENAME_ALL_FIELDS) {
-      bool one_literal = meta.input.peek_punct("=");
-      auto sides = KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL_FIELDS, meta));
-      if (is_enum(item)) {
-        set_rename_rules(cx, meta, one_literal, sides, rename_all_fields_ser_rule, rename_all_fields_de_rule);
-      } else {
-        cx.syntax_error(meta.error("#[kavro(rename_all_fields)] can only be used on enums"));
-      }
-    } else if (key == symbol::TRANSPARENT) {
-      transparent.set_true(key);
-    } else if (key == symbol::DENY_UNKNOWN_FIELDS) {
-      deny_unknown_fields.set_true(key);
-    } else if (key == symbol::DEFAULT) {
-      if (meta.input.peek_punct("=")) {
-        // #[kavro(default = "...")]
-        if (auto path = KAVRO_TRY(parse_lit_into_expr_path(cx, symbol::DEFAULT, meta))) {
-          if (is_struct_with_fields(item)) {
-            default_value.set(key, Default::function(std::move(*path)));
-          } else if (item.as_struct()) {
-            cx.syntax_error(
-                meta.error("#[kavro(default = \"...\")] can only be used on structs that have fields"));
-          } else {
-            cx.syntax_error(meta.error("#[kavro(default = \"...\")] can only be used on structs"));
-          }
-        }
-      } else if (is_struct_with_fields(item)) {
-        default_value.set(key, Default::type_default());
-      } else if (const syntax::DataStruct* unit = item.as_struct()) {
-        // The empty field list prints no tokens, so this lands at the call site.
-        cx.error_spanned_by(unit->fields, "#[kavro(default)] can only be used on structs that have fields");
-      } else {
-        cx.syntax_error(meta.error("#[kavro(default)] can only be used on structs"));
-      }
-    } else if (key == symbol::BOUND) {
-      KAVRO_TRY(set_bounds(cx, meta, ser_bound, de_bound));
-    } else if (key == symbol::UNTAGGED) {
-      if (is_enum(item)) {
-        untagged.set_true(key);
-      } else {
-        cx.syntax_error(meta.error("#[kavro(untagged)] can only be used on enums"));
-      }
-    } else if (key == symbol::TAG) {
-      if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::TAG, meta))) {
-        if (is_enum(item) || is_struct_with_named_fields(item)) {
-          internal_tag.set(key, literal->value());
-        } else {
-          cx.syntax_error(
-              meta.error("#[kavro(tag = \"...\")] can only be used on enums and structs with named fields"));
-        }
-      }
-    } else if (key == symbol::CONTENT) {
-      if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::CONTENT, meta))) {
-        if (is_enum(item)) {
-          content.set(key, literal->value());
-        } else {
-          cx.syntax_error(meta.error("#[kavro(content = \"...\")] can only be used on enums"));
-        }
-      }
-    } else if (key == symbol::FROM) {
-      type_from.set_opt(key, KAVRO_TRY(parse_lit_into_ty(cx, symbol::FROM, meta)));
-    } else if (key == symbol::TRY_FROM) {
-      type_try_from.set_opt(key, KAVRO_TRY(parse_lit_into_ty(cx, symbol::TRY_FROM, meta)));
-    } else if (key == symbol::INTO) {
-      type_into.set_opt(key, KAVRO_TRY(parse_lit_into_ty(cx, symbol::INTO, meta)));
-    } else if (key == symbol::REMOTE) {
-      if (auto path = KAVRO_TRY(parse_lit_into_path(cx, symbol::REMOTE, meta))) {
-        if (is_primitive_path(*path, "Self")) {
-          remote.set(key, syntax::Path::from(item.ident));
-        } else {
-          remote.set(key, std::move(*path));
-        }
-      }
-    } else if (key == symbol::FIELD_IDENTIFIER) {
-      field_identifier.set_true(key);
-    } else if (key == symbol::VARIANT_IDENTIFIER) {
-      variant_identifier.set_true(key);
-    } else if (key == symbol::CRATE) {
-      if (auto path = KAVRO_TRY(parse_lit_into_path(cx, symbol::CRATE, meta))) kavro_path.set(key, std::move(*path));
-    } else if (key == symbol::EXPECTING) {
-      if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::EXPECTING, meta))) expecting.set(key, literal->value());
-    } else {
-      return meta.error(syntax::format("unknown kavro container attribute `{}`", key_text(key)));
-    }
-    return syntax::ok_status();
-  });
-
-  Container model(name::MultiName::from_attrs(name::Name::from_ident(unraw(item.ident)), std::move(ser_name),
-                                              std::move(de_name), std::nullopt));
-  model.transparent_ = transparent.get();
-  model.deny_unknown_fields_ = deny_unknown_fields.get();
-  model.default_value_ = std::move(default_value).get().value_or(Default::none());
-  model.rename_all_rules_ = RenameAllRules{std::move(rename_all_ser_rule).get().value_or(RenameRule::None),
-                                           std::move(rename_all_de_rule).get().value_or(RenameRule::None)};
+  Container model(name::MultiName::from_attrs(name::Name::from_ident(unraw(item.ident)), std::move(cells.ser_name),
+                                              std::move(cells.de_name), std::nullopt));
+  model.transparent_ = cells.transparent.get();
+  model.deny_unknown_fields_ = cells.deny_unknown_fields.get();
+  model.default_value_ = std::move(cells.default_value).get().value_or(Default::none());
+  model.rename_all_rules_ = RenameAllRules{std::move(cells.rename_all_ser_rule).get().value_or(RenameRule::None),
+                                           std::move(cells.rename_all_de_rule).get().value_or(RenameRule::None)};
   model.rename_all_fields_rules_ =
-      RenameAllRules{std::move(rename_all_fields_ser_rule).get().value_or(RenameRule::None),
-                     std::move(rename_all_fields_de_rule).get().value_or(RenameRule::None)};
-  model.ser_bound_ = std::move(ser_bound).get();
-  model.de_bound_ = std::move(de_bound).get();
-  model.tag_ = decide_tag(cx, item, std::move(untagged), std::move(internal_tag), std::move(content));
-  model.type_from_ = std::move(type_from).get();
-  model.type_try_from_ = std::move(type_try_from).get();
-  model.type_into_ = std::move(type_into).get();
-  model.remote_ = std::move(remote).get();
-  model.identifier_ = decide_identifier(cx, item, std::move(field_identifier), std::move(variant_identifier));
-  model.custom_kavro_path_ = std::move(kavro_path).get();
+      RenameAllRules{std::move(cells.rename_all_fields_ser_rule).get().value_or(RenameRule::None),
+                     std::move(cells.rename_all_fields_de_rule).get().value_or(RenameRule::None)};
+  model.ser_bound_ = std::move(cells.ser_bound).get();
+  model.de_bound_ = std::move(cells.de_bound).get();
+  model.tag_ = decide_tag(cx, item, std::move(cells.untagged), std::move(cells.internal_tag), std::move(cells.content));
+  model.type_from_ = std::move(cells.type_from).get();
+  model.type_try_from_ = std::move(cells.type_try_from).get();
+  model.type_into_ = std::move(cells.type_into).get();
+  model.remote_ = std::move(cells.remote).get();
+  model.identifier_ =
+      decide_identifier(cx, item, std::move(cells.field_identifier), std::move(cells.variant_identifier));
+  model.custom_kavro_path_ = std::move(cells.kavro_path).get();
   model.is_packed_ = has_packed_repr(item);
-  model.expecting_ = std::move(expecting).get();
+  model.expecting_ = std::move(cells.expecting).get();
   model.non_exhaustive_ = has_non_exhaustive(item);
   return model;
 }

@@ -2,8 +2,9 @@
 // read-only value that every generator consults: names, case rules, bounds,
 // the enum representation, conversions, remote derives, the identifier-enum
 // role, and the two attributes of the language that matter here
-// (`#[non_exhaustive]` and `packed` in `#[repr(...)]`). Also the three small
-// value types the whole model shares: TagType, Identifier and Default.
+// (`#[non_exhaustive]` and `packed` in `#[repr(...)]`). Also the value
+// types of the two decisions that look at several keys: TagType and
+// Identifier.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +13,24 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "internals/attr/cells.h"
+#include "internals/attr/default.h"
+#include "internals/attr/predicates.h"
 #include "internals/attr/rename_all_rules.h"
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "internals/name.h"
-#include "syntax/derive_input.h"
-#include "syntax/expr.h"
-#include "syntax/generics.h"
 #include "syntax/path.h"
 #include "syntax/type.h"
 
+namespace syntax {
+struct DeriveInput;
+}  // namespace syntax
+
 namespace internals::attr {
+
+class BoolAttr;
+template <class T>
+class Attr;
 
 // The enum representation. The tag and content keys are owned texts, as
 // decoded from the attribute's string literals.
@@ -59,39 +65,6 @@ class TagType {
 // Whether the enum is a field or variant identifier. Only enums are ever
 // `Field` or `Variant`.
 enum class Identifier : uint8_t { No, Field, Variant };
-
-// The default of a missing value, for containers and fields.
-class Default {
- public:
-  enum class Kind : uint8_t { None, Default, Path };
-
-  static Default none() { return Default(Kind::None, std::nullopt); }
-  // The type's own default value.
-  static Default type_default() { return Default(Kind::Default, std::nullopt); }
-  // A call of the function at `path`.
-  static Default function(syntax::ExprPath path) { return Default(Kind::Path, std::move(path)); }
-
-  Kind kind() const { return kind_; }
-  bool is_none() const { return kind_ == Kind::None; }
-  // The function of `Kind::Path`; null for the other kinds.
-  const syntax::ExprPath* path() const { return path_ ? &*path_ : nullptr; }
-
- private:
-  Default(Kind kind, std::optional<syntax::ExprPath> path) : kind_(kind), path_(std::move(path)) {}
-
-  Kind kind_;
-  std::optional<syntax::ExprPath> path_;
-};
-
-// A list of where-predicates as the model keeps it: the values without the
-// separators, so that generators can take a slice.
-using Predicates = std::vector<syntax::WherePredicate>;
-
-// The accessors' view of an optional predicate list.
-inline std::optional<std::span<const syntax::WherePredicate>> view_of(const std::optional<Predicates>& predicates) {
-  if (!predicates) return std::nullopt;
-  return std::span<const syntax::WherePredicate>(*predicates);
-}
 
 class Container {
  public:

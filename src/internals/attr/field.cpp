@@ -5,11 +5,19 @@
 
 #include <string>
 
+#include "internals/attr/cells.h"
+#include "internals/attr/key_walk.h"
 #include "internals/attr/lifetimes.h"
-#include "internals/attr/readers.h"
-#include "internals/attr/reading.h"
+#include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/attr/value_readers.h"
+#include "internals/attr/variant.h"
+#include "internals/ctxt.h"
+#include "internals/symbol.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
+#include "syntax/lit_str.h"
+#include "syntax/nested_meta.h"
 
 namespace internals::attr {
 
@@ -167,14 +175,6 @@ Field Field::from_ast(const ctxt::Ctxt& cx, size_t index, const syntax::Field& f
   return model;
 }
 
-void Field::rename_by_rules(RenameAllRules rules) {
-  if (!name_.serialize_renamed()) {
-    name_.set_serialize_text(rules.serialize.apply_to_field(name_.serialize_name().value()));
-  }
-  if (!name_.deserialize_renamed()) {
-    name_.set_deserialize_text(rules.deserialize.apply_to_field(name_.deserialize_name().value()));
-  }
-  name_.insert_alias(name_.deserialize_name());
-}
+void Field::rename_by_rules(RenameAllRules rules) { apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_field); }
 
 }  // namespace internals::attr

@@ -12,14 +12,18 @@
 #include <set>
 #include <span>
 
-#include "internals/attr/container.h"
+#include "internals/attr/default.h"
+#include "internals/attr/predicates.h"
 #include "internals/attr/rename_all_rules.h"
-#include "internals/attr/variant.h"
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "internals/name.h"
-#include "syntax/derive_input.h"
 #include "syntax/expr.h"
 #include "syntax/lifetime.h"
+#include "syntax/token.h"
+
+namespace syntax {
+struct Field;
+}  // namespace syntax
 
 namespace internals::attr {
 

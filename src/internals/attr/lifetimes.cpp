@@ -8,7 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "internals/ctxt.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
+#include "syntax/lifetime.h"
+#include "syntax/type.h"
 
 namespace internals::attr {
 

@@ -8,11 +8,14 @@
 #include <set>
 #include <string_view>
 
-#include "internals/ctxt.h"
-#include "syntax/derive_input.h"
-#include "syntax/lifetime.h"
+#include "internals/model_fwd.h"
 #include "syntax/token.h"
-#include "syntax/type.h"
+
+namespace syntax {
+struct Field;
+struct Lifetime;
+struct Type;
+}  // namespace syntax
 
 namespace internals::attr {
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "internals/ctxt.h"
 #include "syntax/parse.h"
 #include "testing/parse_test_support.h"
 

@@ -1,8 +1,13 @@
 // The pair of case-conversion rules that `rename_all` and `rename_all_fields`
-// give, one per side.
+// give, one per side, and the renaming of a variant's or field's names by
+// such a pair.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "internals/case.h"
+#include "internals/name.h"
 
 namespace internals::attr {
 
@@ -16,5 +21,20 @@ struct RenameAllRules {
     return RenameAllRules{serialize.or_(other.serialize), deserialize.or_(other.deserialize)};
   }
 };
+
+// How a rule converts a name: variants and fields convert differently.
+using RenameRuleApply = std::string (case_::RenameRule::*)(std::string_view) const;
+
+// Converts each name of `name` that no attribute gave by its side's rule,
+// then makes the final deserialize name one of the aliases.
+inline void apply_rename_rules(name::MultiName& name, RenameAllRules rules, RenameRuleApply apply) {
+  if (!name.serialize_renamed()) {
+    name.set_serialize_text((rules.serialize.*apply)(name.serialize_name().value()));
+  }
+  if (!name.deserialize_renamed()) {
+    name.set_deserialize_text((rules.deserialize.*apply)(name.deserialize_name().value()));
+  }
+  name.insert_alias(name.deserialize_name());
+}
 
 }  // namespace internals::attr

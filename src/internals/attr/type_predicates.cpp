@@ -2,6 +2,8 @@
 #include "internals/attr/type_predicates.h"
 
 #include "internals/ungroup.h"
+#include "syntax/path.h"
+#include "syntax/type.h"
 
 namespace internals::attr {
 

@@ -7,9 +7,12 @@
 
 #include <string_view>
 
-#include "syntax/path.h"
 #include "syntax/token.h"
-#include "syntax/type.h"
+
+namespace syntax {
+struct Path;
+struct Type;
+}  // namespace syntax
 
 namespace internals::attr {
 

@@ -2,11 +2,18 @@
 // container's case rule.
 #include "internals/attr/variant.h"
 
-#include "internals/attr/readers.h"
-#include "internals/attr/reading.h"
+#include "internals/attr/cells.h"
+#include "internals/attr/key_walk.h"
+#include "internals/attr/shared_keys.h"
 #include "internals/attr/type_predicates.h"
+#include "internals/attr/value_readers.h"
+#include "internals/ctxt.h"
 #include "internals/style.h"
+#include "internals/symbol.h"
+#include "syntax/derive_input.h"
 #include "syntax/format.h"
+#include "syntax/lit_str.h"
+#include "syntax/nested_meta.h"
 
 namespace internals::attr {
 
@@ -38,9 +45,7 @@ Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) 
     } else if (key == symbol::ALIAS) {
       if (auto literal = KAVRO_TRY(get_lit_str(cx, symbol::ALIAS, meta))) de_aliases.insert(key, name_of(*literal));
     } else if (key == symbol::RENAME_ALL) {
-      bool one_literal = meta.input.peek_punct("=");
-      auto sides = KAVRO_TRY(get_renames(cx, symbol::RENAME_ALL, meta));
-      set_rename_rules(cx, meta, one_literal, sides, rename_all_ser_rule, rename_all_de_rule);
+      KAVRO_TRY(set_rename_rules(cx, symbol::RENAME_ALL, meta, rename_all_ser_rule, rename_all_de_rule));
     } else if (key == symbol::SKIP) {
       skip_serializing.set_true(key);
       skip_deserializing.set_true(key);
@@ -87,13 +92,7 @@ Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) 
 }
 
 void Variant::rename_by_rules(RenameAllRules rules) {
-  if (!name_.serialize_renamed()) {
-    name_.set_serialize_text(rules.serialize.apply_to_variant(name_.serialize_name().value()));
-  }
-  if (!name_.deserialize_renamed()) {
-    name_.set_deserialize_text(rules.deserialize.apply_to_variant(name_.deserialize_name().value()));
-  }
-  name_.insert_alias(name_.deserialize_name());
+  apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_variant);
 }
 
 }  // namespace internals::attr

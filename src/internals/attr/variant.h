@@ -8,14 +8,17 @@
 #include <set>
 #include <span>
 
-#include "internals/attr/container.h"
+#include "internals/attr/predicates.h"
 #include "internals/attr/rename_all_rules.h"
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "internals/name.h"
-#include "syntax/derive_input.h"
 #include "syntax/expr.h"
 #include "syntax/lifetime.h"
 #include "syntax/path.h"
+
+namespace syntax {
+struct Variant;
+}  // namespace syntax
 
 namespace internals::attr {
 

@@ -16,18 +16,24 @@
 #include <utility>
 #include <vector>
 
-#include "internals/attr/cells.h"
-#include "internals/ctxt.h"
+#include "internals/model_fwd.h"
 #include "internals/symbol.h"
 #include "syntax/generics.h"
-#include "syntax/lifetime.h"
-#include "syntax/lit_str.h"
-#include "syntax/nested_meta.h"
-#include "syntax/path.h"
 #include "syntax/result.h"
-#include "syntax/type.h"
+
+namespace syntax {
+struct ExprPath;
+struct Lifetime;
+class LitStr;
+class NestedMeta;
+struct Path;
+struct Type;
+}  // namespace syntax
 
 namespace internals::attr {
+
+template <class T>
+class VecAttr;
 
 // Reads `= "text"` after the key. A value that is not a string literal
 // records "expected kavro {key} attribute to be a string: `{item_name} =

@@ -1,35 +1,27 @@
-// The attribute walk and the key effects shared by the three readers.
-#include "internals/attr/reading.h"
+// The key effects shared by the three readers.
+#include "internals/attr/shared_keys.h"
 
 #include <variant>
 
-#include "internals/attr/readers.h"
+#include "internals/attr/cells.h"
+#include "internals/attr/value_readers.h"
+#include "internals/case.h"
+#include "internals/ctxt.h"
+#include "internals/name.h"
+#include "syntax/expr.h"
+#include "syntax/lit_str.h"
+#include "syntax/nested_meta.h"
+#include "syntax/path.h"
 #include "syntax/to_tokens.h"
 
 namespace internals::attr {
 
-void for_each_kavro_key(const ctxt::Ctxt& cx, const std::vector<syntax::Attribute>& attrs,
-                        const syntax::NestedMetaHandler& handler) {
-  for (const syntax::Attribute& attr : attrs) {
-    if (!(attr.path() == symbol::KAVRO)) continue;
-    if (const syntax::MetaList* list = attr.meta.as_list(); list && list->tokens.empty()) continue;
-    syntax::Status status = syntax::parse_nested_meta(attr, handler);
-    if (!status.ok()) cx.syntax_error(std::move(status).error());
-  }
-}
-
-std::string key_text(const syntax::Path& path) {
-  std::string text = syntax::to_string(syntax::to_token_stream(path));
-  std::erase(text, ' ');
-  return text;
-}
-
 name::Name name_of(const syntax::LitStr& literal) { return name::Name(literal.value(), literal.span()); }
 
-void set_rename_rules(const ctxt::Ctxt& cx, const syntax::NestedMeta& meta, bool one_literal,
-                      const std::pair<std::optional<syntax::LitStr>, std::optional<syntax::LitStr>>& sides,
-                      Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule) {
-  const auto& [ser, de] = sides;
+syntax::Status set_rename_rules(const ctxt::Ctxt& cx, symbol::Symbol key, syntax::NestedMeta& meta,
+                                Attr<case_::RenameRule>& ser_rule, Attr<case_::RenameRule>& de_rule) {
+  bool one_literal = meta.input.peek_punct("=");
+  auto [ser, de] = KAVRO_TRY(get_renames(cx, key, meta));
   if (ser) {
     auto rule = case_::RenameRule::from_str(ser->value());
     if (auto* found = std::get_if<case_::RenameRule>(&rule)) {
@@ -46,6 +38,7 @@ void set_rename_rules(const ctxt::Ctxt& cx, const syntax::NestedMeta& meta, bool
       cx.error_spanned_by(*de, std::get<case_::ParseError>(rule));
     }
   }
+  return syntax::ok_status();
 }
 
 void set_multiple_renames(const syntax::NestedMeta& meta,

@@ -1,14 +1,22 @@
 // The attribute value readers, run the way a key callback runs them: over
 // the argument list of one `#[kavro(...)]`, written as source text so that
 // every recorded or returned error is checked at its line:col span.
-#include "internals/attr/readers.h"
+#include "internals/attr/value_readers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "internals/attr/cells.h"
+#include "internals/ctxt.h"
+#include "syntax/generics.h"
+#include "syntax/lifetime.h"
+#include "syntax/lit_str.h"
 #include "syntax/nested_meta.h"
+#include "syntax/path.h"
+#include "syntax/to_tokens.h"
+#include "syntax/type.h"
 #include "testing/parse_test_support.h"
 
 namespace internals::attr {

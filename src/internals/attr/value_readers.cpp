@@ -1,12 +1,19 @@
 // The value readers of attribute keys. Messages that quote a rejected value
 // use its debug rendering, so that quotes and control characters in it
 // cannot be mistaken for the message's own punctuation.
-#include "internals/attr/readers.h"
+#include "internals/attr/value_readers.h"
 
+#include "internals/attr/cells.h"
+#include "internals/ctxt.h"
 #include "syntax/expr.h"
 #include "syntax/format.h"
+#include "syntax/lifetime.h"
+#include "syntax/lit_str.h"
 #include "syntax/literal.h"
+#include "syntax/nested_meta.h"
 #include "syntax/parse.h"
+#include "syntax/path.h"
+#include "syntax/type.h"
 
 namespace internals::attr {
 
@@ -139,27 +146,32 @@ Result<std::optional<syntax::Type>> parse_lit_into_ty(const ctxt::Ctxt& cx, symb
   return std::optional<syntax::Type>(std::move(ty).value());
 }
 
-Result<std::optional<syntax::Path>> parse_lit_into_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
+namespace {
+
+// The string's content as a path in type or in expression position, as
+// `parse` reads it; both report a failure alike.
+template <class P>
+Result<std::optional<P>> parse_lit_into_any_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta,
+                                                 Result<P> (LitStr::*parse)() const) {
   std::optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, key, meta));
-  if (!string) return std::optional<syntax::Path>();
-  Result<syntax::Path> path = string->parse_path();
+  if (!string) return std::optional<P>();
+  Result<P> path = ((*string).*parse)();
   if (!path.ok()) {
     cx.error_spanned_by(*string, syntax::format("failed to parse path: {}", syntax::debug_str(string->value())));
-    return std::optional<syntax::Path>();
+    return std::optional<P>();
   }
-  return std::optional<syntax::Path>(std::move(path).value());
+  return std::optional<P>(std::move(path).value());
+}
+
+}  // namespace
+
+Result<std::optional<syntax::Path>> parse_lit_into_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
+  return parse_lit_into_any_path(cx, key, meta, &LitStr::parse_path);
 }
 
 Result<std::optional<syntax::ExprPath>> parse_lit_into_expr_path(const ctxt::Ctxt& cx, symbol::Symbol key,
                                                                  NestedMeta& meta) {
-  std::optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, key, meta));
-  if (!string) return std::optional<syntax::ExprPath>();
-  Result<syntax::ExprPath> path = string->parse_expr_path();
-  if (!path.ok()) {
-    cx.error_spanned_by(*string, syntax::format("failed to parse path: {}", syntax::debug_str(string->value())));
-    return std::optional<syntax::ExprPath>();
-  }
-  return std::optional<syntax::ExprPath>(std::move(path).value());
+  return parse_lit_into_any_path(cx, key, meta, &LitStr::parse_expr_path);
 }
 
 Result<std::set<syntax::Lifetime>> parse_lit_into_lifetimes(const ctxt::Ctxt& cx, NestedMeta& meta) {
