@@ -3,6 +3,8 @@
 // bodies.
 #include "de.h"
 
+#include <utility>
+
 #include "de/enum_.h"
 #include "de/field_values.h"
 #include "de/identifier.h"
@@ -31,8 +33,7 @@ using internals::ast::Style;
 
 namespace {
 
-syntax::TokenStream implementation(const Container& container, const Parameters& params,
-                                   const syntax::TokenStream& body) {
+syntax::TokenStream implementation(const Container& container, const Parameters& params, fragment::Stmts body) {
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
   syntax::TokenStream allow = deprecated::allow_deprecated(*container.source);
   syntax::Lifetime delife = params.borrowed_lifetimes.de_lifetime();
@@ -60,7 +61,7 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
                             {"private", private_::Private{}},
                             {"delife", delife},
                             {"used", pretend::pretend_used(container, params.is_packed)},
-                            {"body", body}});
+                            {"body", std::move(body)}});
   }
   static const syntax::Template trait_impl(R"(
       #[automatically_derived]
@@ -80,7 +81,7 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
                             {"ty_generics", generics.type_generics},
                             {"where_clause", generics.where_clause},
                             {"private", private_::Private{}},
-                            {"body", body}});
+                            {"body", std::move(body)}});
 }
 
 }  // namespace
@@ -90,8 +91,8 @@ syntax::Result<syntax::TokenStream> expand_derive_deserialize(syntax::DeriveInpu
       KAVRO_TRY(internals::run_prologue(input, internals::DeriveKind::Deserialize, precondition));
 
   Parameters params(container);
-  syntax::TokenStream body = syntax::to_token_stream(fragment::Stmts{deserialize_body(container, params)});
-  return dummy::wrap_in_const(container.attrs.custom_kavro_path(), implementation(container, params, body));
+  return dummy::wrap_in_const(container.attrs.custom_kavro_path(),
+                              implementation(container, params, fragment::Stmts{deserialize_body(container, params)}));
 }
 
 void precondition(const internals::ctxt::Ctxt& cx, const Container& container) {

@@ -2,6 +2,8 @@
 // ends with a comma, the one on `extern crate` does not.
 #include "dummy.h"
 
+#include <utility>
+
 #include "syntax/path.h"
 #include "syntax/quote.h"
 
@@ -22,7 +24,7 @@ syntax::TokenStream import_runtime(const syntax::Path* custom_kavro_path) {
 
 }  // namespace
 
-syntax::TokenStream wrap_in_const(const syntax::Path* custom_kavro_path, const syntax::TokenStream& code) {
+syntax::TokenStream wrap_in_const(const syntax::Path* custom_kavro_path, syntax::TokenStream code) {
   static const syntax::Template wrapper(R"(
       #[doc(hidden)]
       #[allow(non_upper_case_globals, unused_attributes, unused_qualifications, clippy::absolute_paths,)]
@@ -31,7 +33,7 @@ syntax::TokenStream wrap_in_const(const syntax::Path* custom_kavro_path, const s
           _kavro::__require_kavro_not_kavro_core!();
           #code
       };)");
-  return wrapper.expand({{"import", import_runtime(custom_kavro_path)}, {"code", code}});
+  return wrapper.expand({{"import", import_runtime(custom_kavro_path)}, {"code", std::move(code)}});
 }
 
 }  // namespace dummy

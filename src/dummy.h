@@ -14,6 +14,6 @@ namespace dummy {
 
 // `custom_kavro_path` is the container's `crate` path, or null for the
 // runtime crate itself; it and `code` keep their own spans.
-syntax::TokenStream wrap_in_const(const syntax::Path* custom_kavro_path, const syntax::TokenStream& code);
+syntax::TokenStream wrap_in_const(const syntax::Path* custom_kavro_path, syntax::TokenStream code);
 
 }  // namespace dummy

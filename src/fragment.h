@@ -24,10 +24,15 @@ struct Fragment {
   syntax::TokenStream tokens;
 };
 
+// Each wrapper also gives its tokens away when it is a temporary in a
+// template's arguments (`{"body", Stmts{std::move(body)}}`), instead of
+// being copied into the output.
+
 // In expression position: a block gets its braces.
 struct Expr {
   Fragment fragment;
   void write_tokens(syntax::TokenStream& out) const;
+  void take_tokens(syntax::TokenStream& out) &&;
 };
 
 // In statement position, such as a function body whose braces the caller
@@ -35,6 +40,7 @@ struct Expr {
 struct Stmts {
   Fragment fragment;
   void write_tokens(syntax::TokenStream& out) const;
+  void take_tokens(syntax::TokenStream& out) &&;
 };
 
 // As a match-arm body: an expression is ended by a comma, a block by its
@@ -42,6 +48,7 @@ struct Stmts {
 struct Match {
   Fragment fragment;
   void write_tokens(syntax::TokenStream& out) const;
+  void take_tokens(syntax::TokenStream& out) &&;
 };
 
 }  // namespace fragment

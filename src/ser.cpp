@@ -2,6 +2,8 @@
 // implementation block, plus the `into` and transparent bodies.
 #include "ser.h"
 
+#include <utility>
+
 #include "deprecated.h"
 #include "dummy.h"
 #include "fragment.h"
@@ -25,8 +27,7 @@ using internals::ast::Style;
 
 namespace {
 
-syntax::TokenStream implementation(const Container& container, const Parameters& params,
-                                   const syntax::TokenStream& body) {
+syntax::TokenStream implementation(const Container& container, const Parameters& params, fragment::Stmts body) {
   syntax::TokenStream allow = deprecated::allow_deprecated(*container.source);
   if (const syntax::Path* remote = container.attrs.remote()) {
     static const syntax::Template inherent(R"(
@@ -51,7 +52,7 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
                             {"remote", *remote},
                             {"private", private_::Private{}},
                             {"used", pretend::pretend_used(container, params.is_packed)},
-                            {"body", body}});
+                            {"body", std::move(body)}});
   }
   static const syntax::Template trait_impl(R"(
       #[automatically_derived]
@@ -70,7 +71,7 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
                             {"ty_generics", params.generics.type_generics()},
                             {"where_clause", params.generics.where_tokens()},
                             {"private", private_::Private{}},
-                            {"body", body}});
+                            {"body", std::move(body)}});
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ syntax::Result<syntax::TokenStream> expand_derive_serialize(syntax::DeriveInput&
       KAVRO_TRY(internals::run_prologue(input, internals::DeriveKind::Serialize, precondition));
 
   Parameters params(container);
-  syntax::TokenStream body = syntax::to_token_stream(fragment::Stmts{serialize_body(container, params)});
-  return dummy::wrap_in_const(container.attrs.custom_kavro_path(), implementation(container, params, body));
+  return dummy::wrap_in_const(container.attrs.custom_kavro_path(),
+                              implementation(container, params, fragment::Stmts{serialize_body(container, params)}));
 }
 
 void precondition(const internals::ctxt::Ctxt& cx, const Container& container) {

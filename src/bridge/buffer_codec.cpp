@@ -152,7 +152,7 @@ class Decoder {
                              " levels of delimited groups");
   }
 
-  syntax::TokenRecord token(size_t i, const Record& r) {
+  syntax::TokenRecord token(size_t i, const Record& r) const {
     switch (r.kind) {
       case RecordKind::Ident: {
         if (r.a > 1 || r.b != 0) malformed(at(i) + "bad identifier flags");
@@ -210,16 +210,12 @@ class Decoder {
     return syntax::Span{handle};
   }
 
-  // A stream keeps its texts in the order of its records: the buffer must
-  // have them so too.
-  std::string_view pool_text(size_t i, const Record& r) {
+  std::string_view pool_text(size_t i, const Record& r) const {
     if (uint64_t(r.x) + r.y > pool_.size()) malformed(at(i) + "text lies outside the string pool");
-    if (r.x < text_end_) malformed(at(i) + "text lies before the text of an earlier record");
-    text_end_ = uint64_t(r.x) + r.y;
     return pool_.substr(r.x, r.y);
   }
 
-  void check_literal(size_t i, const Record& r) {
+  void check_literal(size_t i, const Record& r) const {
     std::string_view text = pool_text(i, r);
     auto origin = syntax::LiteralOrigin(r.a);
     if (origin != syntax::LiteralOrigin::Integer && r.b != 0) malformed(at(i) + "suffix on a non-integer literal");
@@ -249,7 +245,6 @@ class Decoder {
   std::string_view pool_;
   uint32_t span_count_ = 0;
   uint32_t record_count_ = 0;
-  uint64_t text_end_ = 0;
 };
 
 // ---- encoding ----

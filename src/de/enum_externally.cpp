@@ -2,6 +2,7 @@
 #include "de/enum_externally.h"
 
 #include <string>
+#include <utility>
 
 #include "de/enum_.h"
 #include "de/field_values.h"
@@ -68,7 +69,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
       _kavro::Deserializer::deserialize_enum(__deserializer, #name, VARIANTS, #visitor_value,))");
   return Fragment{Fragment::Block, body.expand({{"variant_visitor", fragment::Stmts{std::move(variant_visitor)}},
                                                 {"visitor_struct", visitor_struct(params)},
-                                                {"visitor_impl", visitor_impl(params, expecting, methods)},
+                                                {"visitor_impl", visitor_impl(params, expecting, std::move(methods))},
                                                 {"variants_item", variants_item},
                                                 {"name", container_attrs.name().deserialize_name()},
                                                 {"visitor_value", visitor_value(params)}})};

@@ -2,6 +2,7 @@
 #include "de/struct_.h"
 
 #include <string>
+#include <utility>
 
 #include "de/field_values.h"
 #include "de/identifier.h"
@@ -275,7 +276,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
                   syntax::quote("#field_visitor #visitor_struct #visitor_impl #seed_impl #fields_item #dispatch",
                                 {{"field_visitor", deserialize_field_identifier(kept, container_attrs, flatten)},
                                  {"visitor_struct", visitor_struct(params)},
-                                 {"visitor_impl", visitor_impl(params, expecting, methods)},
+                                 {"visitor_impl", visitor_impl(params, expecting, std::move(methods))},
                                  {"seed_impl", seed_impl},
                                  {"fields_item", fields_item},
                                  {"dispatch", dispatch}})};

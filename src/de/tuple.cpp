@@ -2,6 +2,7 @@
 #include "de/tuple.h"
 
 #include <string>
+#include <utility>
 
 #include "de/parameters.h"
 #include "de/seq.h"
@@ -63,7 +64,7 @@ fragment::Fragment deserialize(const Parameters& params, const std::vector<Field
   return fragment::Fragment{fragment::Fragment::Block,
                             syntax::quote("#visitor_struct #visitor_impl #dispatch",
                                           {{"visitor_struct", visitor_struct(params)},
-                                           {"visitor_impl", visitor_impl(params, expecting, methods)},
+                                           {"visitor_impl", visitor_impl(params, expecting, std::move(methods))},
                                            {"dispatch", dispatch}})};
 }
 

@@ -24,8 +24,7 @@ syntax::TokenStream visitor_struct(const Parameters& params) {
                        {"private", private_::Private{}}});
 }
 
-syntax::TokenStream visitor_impl(const Parameters& params, std::string_view expecting,
-                                 const syntax::TokenStream& methods) {
+syntax::TokenStream visitor_impl(const Parameters& params, std::string_view expecting, syntax::TokenStream methods) {
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
   static const syntax::Template head(R"(
       #[automatically_derived]
@@ -44,7 +43,7 @@ syntax::TokenStream visitor_impl(const Parameters& params, std::string_view expe
                       {"delife", params.borrowed_lifetimes.de_lifetime()},
                       {"private", private_::Private{}},
                       {"expecting", syntax::Literal::string(expecting)},
-                      {"methods", methods}});
+                      {"methods", std::move(methods)}});
 }
 
 syntax::TokenStream visitor_value(const Parameters& params) {

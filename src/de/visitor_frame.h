@@ -19,8 +19,7 @@ struct Parameters;
 syntax::TokenStream visitor_struct(const Parameters& params);
 // `impl<...> _kavro::de::Visitor<DELIFE> for __Visitor<...> { type Value = ...;
 // fn expecting ... METHODS }`
-syntax::TokenStream visitor_impl(const Parameters& params, std::string_view expecting,
-                                 const syntax::TokenStream& methods);
+syntax::TokenStream visitor_impl(const Parameters& params, std::string_view expecting, syntax::TokenStream methods);
 // `__Visitor { marker: ..., lifetime: ..., }`
 syntax::TokenStream visitor_value(const Parameters& params);
 

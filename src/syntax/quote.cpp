@@ -69,6 +69,9 @@ void add_unique(std::vector<uint32_t>& list, uint32_t value) {
 struct quote_detail::CompiledTemplate {
   std::string text;
   std::vector<std::string> names;
+  // Per hole: written once, outside any repetition, so that a value handed
+  // over as an rvalue may give its tokens away there.
+  std::vector<bool> takeable;
   // The template's own tokens, as lexed, with the spacing fixed where a
   // hole or a repetition's `*` made a punct look joint.
   TokenStream tokens;
@@ -109,6 +112,8 @@ class Compiler {
           hole.kind = Node::Kind::Hole;
           hole.hole = intern(TokenTree(&impl_.tokens, i + 1).ident()->to_string());
           if (used) add_unique(*used, hole.hole);
+          uses_.resize(impl_.names.size());
+          uses_[hole.hole] += used ? 2 : 1;
           nodes.push_back(std::move(hole));
           i += 2;
         } else {
@@ -209,6 +214,10 @@ class Compiler {
 
   CompiledTemplate& impl_;
   std::span<const TokenRecord> records_;
+
+ public:
+  // Per hole: 1 when written once outside repetitions.
+  std::vector<int> uses_;
 };
 
 class Expander {
@@ -270,7 +279,12 @@ class Expander {
     switch (value.ops->shape) {
       case Shape::Single: {
         uint32_t before = out.record_count();
-        value.ops->write(value.object, out);
+        if (value.ops->take && impl_.takeable[hole]) {
+          // The caller handed the value over: `object` is its own temporary.
+          value.ops->take(const_cast<void*>(value.object), out);
+        } else {
+          value.ops->write(value.object, out);
+        }
         // An interpolated value ends a token: its last punct must not join
         // what follows.
         if (out.record_count() > before) out.make_alone(out.record_count() - 1);
@@ -326,7 +340,10 @@ CompiledTemplate* compile_template(std::string_view text) {
   auto tokens = lex(text, Span::call_site());
   if (!tokens.ok()) impl->fail("lexing failed (" + tokens.error().message() + ")");
   impl->tokens = std::move(tokens).value();
-  impl->nodes = Compiler(*impl).compile(0, impl->tokens.record_count(), nullptr);
+  Compiler compiler(*impl);
+  impl->nodes = compiler.compile(0, impl->tokens.record_count(), nullptr);
+  compiler.uses_.resize(impl->names.size());
+  for (int uses : compiler.uses_) impl->takeable.push_back(uses == 1);
   return impl.release();
 }
 

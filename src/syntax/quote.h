@@ -107,6 +107,9 @@ struct ValueOps {
   void (*write)(const void* object, TokenStream& out);  // Single
   size_t (*size)(const void* object);                   // Optional and List
   Value (*item)(const void* object, size_t index);      // Optional and List
+  // Single, for a value handed over as an rvalue: writes it by taking its
+  // tokens instead of copying them.
+  void (*take)(void* object, TokenStream& out) = nullptr;
 };
 
 template <class T>
@@ -136,6 +139,29 @@ Value make_value(const T& object) {
   return Value{&object, &value_ops<T>};
 }
 
+// Values that can give their tokens away: streams, and nodes that say so
+// with an rvalue `take_tokens(TokenStream&)`.
+template <class T>
+concept GivesTokens = std::is_same_v<T, TokenStream> || requires(T&& t, TokenStream& out) {
+  std::move(t).take_tokens(out);
+};
+
+template <class T>
+void take_into(void* object, TokenStream& out) {
+  if constexpr (std::is_same_v<T, TokenStream>) {
+    out.extend(std::move(*static_cast<T*>(object)));
+  } else {
+    std::move(*static_cast<T*>(object)).take_tokens(out);
+  }
+}
+
+template <class T>
+inline constexpr ValueOps taken_ops = [] {
+  ValueOps ops = make_ops<T>();
+  ops.take = &take_into<T>;
+  return ops;
+}();
+
 }  // namespace quote_detail
 
 // Anything that can fill a hole: printable values, std::optional of one,
@@ -148,6 +174,11 @@ class QuoteArg {
  public:
   template <Quotable T>
   QuoteArg(std::string_view name, const T& value) : name_(name), value_(quote_detail::make_value(value)) {}
+  // A temporary stream or fragment (or one handed over with std::move) is
+  // written by taking its tokens where a template names it once.
+  template <class T>
+    requires(!std::is_lvalue_reference_v<T> && quote_detail::GivesTokens<T> && Quotable<T>)
+  QuoteArg(std::string_view name, T&& value) : name_(name), value_{&value, &quote_detail::taken_ops<T>} {}
 
   std::string_view name() const { return name_; }
   const quote_detail::Value& value() const { return value_; }

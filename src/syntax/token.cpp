@@ -80,6 +80,14 @@ void RecordArray::append(const TokenRecord* records, size_t count) {
   size_ += static_cast<uint32_t>(count);
 }
 
+void RecordArray::prepend(const TokenRecord* records, size_t count) {
+  if (count == 0) return;
+  reserve(size_ + count);
+  std::memmove(data_ + count, data_, size_ * sizeof(TokenRecord));
+  std::memcpy(data_, records, count * sizeof(TokenRecord));
+  size_ += static_cast<uint32_t>(count);
+}
+
 void RecordArray::grow(size_t at_least) {
   if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens in one stream");
   size_t capacity = std::max<size_t>({at_least, size_t(capacity_) * 2, 16});
@@ -143,7 +151,21 @@ void TokenStream::extend(TokenStream&& other) {
     pool_ = std::move(other.pool_);
     return;
   }
-  extend(other.view());
+  if (other.records_.size() <= records_.size()) {
+    extend(other.view());
+    return;
+  }
+  // The larger stream stays where it is: this one's records move in front
+  // of its records and this one's texts after its texts.
+  auto shift = static_cast<uint32_t>(other.pool_.size());
+  other.pool_.append(pool_);
+  other.records_.prepend(records_.data(), records_.size());
+  TokenRecord* moved = other.records_.data();
+  for (uint32_t i = 0; i < records_.size(); ++i) {
+    if (has_text(moved[i].kind)) moved[i].x += shift;
+  }
+  records_ = std::move(other.records_);
+  pool_ = std::move(other.pool_);
 }
 
 void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t end) {
@@ -155,23 +177,30 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
     return;
   }
   const TokenRecord* source = from->records_.data();
+  // The texts a range of records refers to lie in one range of the pool,
+  // which moves in one piece, the records' offsets with it: the whole pool
+  // for a whole stream, otherwise the bytes from the first to the end of
+  // the last text the records point at.
+  uint64_t text_begin = 0, text_end = from->pool_.size();
+  if (begin != 0 || end != from->records_.size()) {
+    text_begin = UINT64_MAX;
+    text_end = 0;
+    for (uint32_t i = begin; i < end; ++i) {
+      const TokenRecord& r = source[i];
+      if (has_text(r.kind)) {
+        text_begin = std::min<uint64_t>(text_begin, r.x);
+        text_end = std::max<uint64_t>(text_end, uint64_t(r.x) + r.y);
+      }
+    }
+  }
   size_t first = records_.size();
   records_.append(source + begin, end - begin);
-  TokenRecord* target = records_.data() + first;
-  // The texts lie in the pool in record order (see records()): those of the
-  // range are the bytes from its first text to the end of its last, which
-  // move in one piece, and the records' offsets move with them.
-  uint32_t first_text = begin;
-  while (first_text < end && !has_text(source[first_text].kind)) ++first_text;
-  if (first_text == end) return;
-  uint32_t last_text = end - 1;
-  while (!has_text(source[last_text].kind)) --last_text;
-  uint32_t text_begin = source[first_text].x;
-  uint32_t text_end = source[last_text].x + source[last_text].y;
-  uint32_t shift = static_cast<uint32_t>(pool_.size()) - text_begin;
+  if (text_end <= text_begin) return;
+  uint32_t shift = static_cast<uint32_t>(pool_.size()) - static_cast<uint32_t>(text_begin);
   pool_.append(from->pool_, text_begin, text_end - text_begin);
   if (shift == 0) return;
-  for (size_t i = first_text - begin; i <= last_text - begin; ++i) {
+  TokenRecord* target = records_.data() + first;
+  for (uint32_t i = 0; i < end - begin; ++i) {
     if (has_text(target[i].kind)) target[i].x += shift;
   }
 }

@@ -176,6 +176,8 @@ class RecordArray {
     data_[size_++] = record;
   }
   void append(const TokenRecord* records, size_t count);
+  // The records go in front of the ones already here.
+  void prepend(const TokenRecord* records, size_t count);
   void reserve(size_t count) {
     if (count > capacity_) grow(count);
   }
@@ -303,6 +305,9 @@ class TokenStream {
   void push(TokenTree tree) { copy_records(tree.stream(), tree.first_record(), tree.end_record()); }
   void extend(TokenView other) { copy_records(other.stream(), other.first_record(), other.end_record()); }
   void extend(const TokenStream& other) { extend(other.view()); }
+  // Takes the other stream's memory where that saves copying it: all of it
+  // when this stream is empty, and when the other is the larger one, its
+  // buffers, with this stream's tokens put in front.
   void extend(TokenStream&& other);
   // A group written in place: open it, push its contents, close it.
   // open_group gives the position that close_group takes.
@@ -337,17 +342,14 @@ class TokenStream {
   }
 
   // ---- The flat form, for the bridge and the parser ----
-  // Texts lie in the pool in the order of their records, each after the
-  // last (gaps are allowed): a range of records has its texts in one range
-  // of the pool, which a copy moves in one piece.
   std::span<const TokenRecord> records() const { return {records_.data(), records_.size()}; }
   const std::string& pool() const { return pool_; }
   uint32_t record_count() const { return records_.size(); }
   std::string_view text_of(const TokenRecord& record) const {
     return std::string_view(pool_.data() + record.x, record.y);
   }
-  // Takes records whose texts already lie in `pool`, in order, and whose
-  // groups are balanced, as the bridge's decoder checks them.
+  // Takes records whose texts already lie in `pool` and whose groups are
+  // balanced, as the bridge's decoder checks them.
   static TokenStream from_records(RecordArray records, std::string pool);
 
  private:
