@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "de.h"
+#include "phase_timings.h"
 #include "ser.h"
 #include "syntax/panic.h"
 #include "syntax/parse.h"
@@ -29,7 +30,12 @@ syntax::TokenStream render(syntax::Result<syntax::TokenStream> expanded) {
 // has been rendered, since the model borrows from it.
 syntax::Result<syntax::TokenStream> expand_derive(internals::DeriveKind kind, syntax::TokenStream input) {
   return run_expansion(input, [kind](syntax::TokenStream& tokens) -> syntax::Result<syntax::TokenStream> {
-    syntax::DeriveInput item = KAVRO_TRY(syntax::parse_derive_input(tokens));
+    syntax::Result<syntax::DeriveInput> parsed = [&] {
+      phase_timings::Scope timed(phase_timings::Parse);
+      return syntax::parse_derive_input(tokens);
+    }();
+    syntax::DeriveInput item = KAVRO_TRY(std::move(parsed));
+    phase_timings::Scope timed(phase_timings::Generate);
     if (kind == internals::DeriveKind::Serialize) return ser::expand_derive_serialize(item);
     return de::expand_derive_deserialize(item);
   });

@@ -107,6 +107,17 @@ mod tests {
         expand(kavro_engine_expand, Derive::Serialize as u32, input)
     }
 
+    /// Whether `word` is one of the identifiers sent, alone or within text.
+    fn names(events: &[Event], word: &str) -> bool {
+        events.iter().any(|e| match e {
+            Event::Ident { text, .. } => *text == word,
+            Event::Text { text } => text
+                .split(|c: char| !(c.is_alphanumeric() || c == '_'))
+                .any(|w| w == word),
+            _ => false,
+        })
+    }
+
     #[test]
     fn serialize_expansion_round_trips() {
         let mut w = Writer::new();
@@ -118,9 +129,7 @@ mod tests {
         // The implementation names the item's own identifier with its span,
         // and the unit-struct call carries the name as a string literal.
         assert!(events.iter().any(|e| matches!(e, Event::Ident { text: "S", span: 2, .. })));
-        assert!(events
-            .iter()
-            .any(|e| matches!(e, Event::Ident { text: "serialize_unit_struct", .. })));
+        assert!(names(&events, "serialize_unit_struct"));
         assert!(events
             .iter()
             .any(|e| matches!(e, Event::Literal { origin: Origin::String, text: b"S", span: 2, .. })));
@@ -137,13 +146,7 @@ mod tests {
         }
         let answer = serialize(&w.finish(1)).expect("too deep is a compile error, not a panic");
         let events = wire::read(answer.bytes(), 1).unwrap();
-        assert!(events.iter().any(|e| matches!(
-            e,
-            Event::Ident {
-                text: "compile_error",
-                ..
-            }
-        )));
+        assert!(names(&events, "compile_error"));
     }
 
     #[test]

@@ -6,15 +6,27 @@
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 use crate::abi::{self, EntryPoint};
+use crate::timings::Clock;
 use crate::wire::{self, Event, IntegerSuffix, Origin, Writer};
 
 /// Runs one derive through `entry`; a panic of the engine becomes a panic
 /// here, which the compiler reports as a failed derive.
 pub fn expand(entry: EntryPoint, derive_id: u32, input: TokenStream) -> TokenStream {
+    let mut clock = Clock::start();
     let (buffer, spans) = flatten(input);
+    if let Some(clock) = clock.as_mut() {
+        clock.engine_starts();
+    }
     let answer =
         abi::expand(entry, derive_id, &buffer).unwrap_or_else(|message| panic!("{message}"));
-    rebuild(answer.bytes(), &spans)
+    if let Some(clock) = clock.as_mut() {
+        clock.engine_ends();
+    }
+    let tokens = rebuild(answer.bytes(), &spans);
+    if let Some(clock) = clock {
+        clock.finish();
+    }
+    tokens
 }
 
 /// The buffer and the span table it refers to; handle 0 is the call site.
@@ -78,15 +90,48 @@ fn flatten(input: TokenStream) -> (Vec<u8>, Vec<Span>) {
 }
 
 /// One open group while rebuilding: its delimiter and span (none for the
-/// whole stream) and its trees so far.
-type Frame = (Option<(Delimiter, Span)>, Vec<TokenTree>);
+/// whole stream), the streams finished so far and the trees since.
+struct Frame {
+    group: Option<(Delimiter, Span)>,
+    pieces: Vec<TokenStream>,
+    trees: Vec<TokenTree>,
+}
 
+impl Frame {
+    fn new(group: Option<(Delimiter, Span)>) -> Frame {
+        Frame {
+            group,
+            pieces: Vec::new(),
+            trees: Vec::new(),
+        }
+    }
+
+    /// The trees built one by one become one stream, so that the compiler
+    /// is asked to join streams as seldom as it can be.
+    fn flush(&mut self) {
+        if !self.trees.is_empty() {
+            self.pieces.push(self.trees.drain(..).collect());
+        }
+    }
+
+    fn finish(mut self) -> TokenStream {
+        self.flush();
+        if self.pieces.len() == 1 {
+            return self.pieces.pop().expect("one piece");
+        }
+        self.pieces.into_iter().collect()
+    }
+}
+
+/// Builds the compiler's tokens in the same pass that validates the
+/// buffer: a malformed buffer stops with a panic at its first fault.
 fn rebuild(bytes: &[u8], spans: &[Span]) -> TokenStream {
+    let malformed = |fault: String| -> ! { panic!("malformed token buffer from the kavro engine: {fault}") };
     let count = u32::try_from(spans.len()).expect("span table fits its handles");
-    let events = wire::read(bytes, count)
-        .unwrap_or_else(|fault| panic!("malformed token buffer from the kavro engine: {fault}"));
-    let mut stack: Vec<Frame> = vec![(None, Vec::new())];
-    for event in events {
+    let mut reader = wire::Reader::new(bytes, count).unwrap_or_else(|fault| malformed(fault));
+    let mut stack: Vec<Frame> = vec![Frame::new(None)];
+    while let Some(event) = reader.next_event().unwrap_or_else(|fault| malformed(fault)) {
+        let frame = stack.last_mut().expect("the reader checks the nesting");
         let tree: TokenTree = match event {
             Event::Open {
                 delimiter, span, ..
@@ -97,16 +142,24 @@ fn rebuild(bytes: &[u8], spans: &[Span]) -> TokenStream {
                     wire::Delimiter::Bracket => Delimiter::Bracket,
                     wire::Delimiter::None => Delimiter::None,
                 };
-                stack.push((Some((delimiter, spans[span as usize])), Vec::new()));
+                stack.push(Frame::new(Some((delimiter, spans[span as usize]))));
                 continue;
             }
             Event::Close => {
-                let (head, trees) = stack.pop().expect("the reader checked the nesting");
-                let (delimiter, span) = head.expect("the reader checked the nesting");
-                let mut group = Group::new(delimiter, trees.into_iter().collect());
+                let frame = stack.pop().expect("the reader checks the nesting");
+                let (delimiter, span) = frame.group.expect("the reader checks the nesting");
+                let mut group = Group::new(delimiter, frame.finish());
                 // Sets both delimiters to the same span.
                 group.set_span(span);
                 group.into()
+            }
+            Event::Text { text } => {
+                let parsed: TokenStream = text.parse().unwrap_or_else(|_| {
+                    panic!("the kavro engine produced text that does not parse: {text}")
+                });
+                frame.flush();
+                frame.pieces.push(parsed);
+                continue;
             }
             Event::Ident { text, raw, span } => {
                 let span = spans[span as usize];
@@ -144,12 +197,11 @@ fn rebuild(bytes: &[u8], spans: &[Span]) -> TokenStream {
         };
         stack
             .last_mut()
-            .expect("the reader checked the nesting")
-            .1
+            .expect("the reader checks the nesting")
+            .trees
             .push(tree);
     }
-    let (_, trees) = stack.pop().expect("the bottom frame");
-    trees.into_iter().collect()
+    stack.pop().expect("the bottom frame").finish()
 }
 
 /// Builds a literal the way its origin says: typed values through the

@@ -8,6 +8,7 @@ extern crate proc_macro;
 #[doc(hidden)]
 pub mod abi;
 mod convert;
+mod timings;
 #[doc(hidden)]
 pub mod wire;
 

@@ -4,7 +4,7 @@
 //! must change together with the ones there.
 
 pub const MAGIC: [u8; 4] = *b"KVTB";
-pub const VERSION: u32 = 1;
+pub const VERSION: u32 = 2;
 pub const HEADER_SIZE: usize = 20;
 pub const RECORD_SIZE: usize = 16;
 
@@ -13,6 +13,7 @@ const GROUP_CLOSE: u8 = 2;
 const IDENT: u8 = 3;
 const PUNCT: u8 = 4;
 const LITERAL: u8 = 5;
+const TEXT: u8 = 6;
 
 /// The punctuation characters the compiler accepts in a `Punct`.
 pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
@@ -71,6 +72,10 @@ pub enum Event<'a> {
         text: &'a [u8],
         span: u32,
     },
+    /// Tokens written as source text, every one at the call site: the
+    /// engine sends runs of them so, where parsing gives back exactly the
+    /// tokens it made.
+    Text { text: &'a str },
 }
 
 /// Builds a buffer record by record. Groups are written as their open
@@ -148,42 +153,85 @@ fn to_u32(n: usize, what: &str) -> u32 {
 /// Reads and validates a whole buffer: header, lengths, nesting, span
 /// handles below `span_count`, texts. Any fault is reported, none trusted.
 pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
-    if bytes.len() < HEADER_SIZE {
-        return Err("shorter than its header".into());
+    let mut reader = Reader::new(bytes, span_count)?;
+    let mut events = Vec::with_capacity(reader.remaining());
+    while let Some(event) = reader.next_event()? {
+        events.push(event);
     }
-    if bytes[0..4] != MAGIC {
-        return Err("bad magic number".into());
-    }
-    let version = u32_at(bytes, 4);
-    if version != VERSION {
-        return Err(format!("version {version}, expected {VERSION}"));
-    }
-    let header_spans = u32_at(bytes, 8);
-    if header_spans != span_count {
-        return Err(format!(
-            "made for {header_spans} spans, but {span_count} were handed out"
-        ));
-    }
-    let count = u32_at(bytes, 12) as usize;
-    let pool_len = u32_at(bytes, 16) as usize;
-    let expected = count
-        .checked_mul(RECORD_SIZE)
-        .and_then(|r| r.checked_add(HEADER_SIZE + pool_len));
-    if expected != Some(bytes.len()) {
-        return Err(format!("length {} does not match its header", bytes.len()));
-    }
-    let pool = &bytes[bytes.len() - pool_len..];
+    Ok(events)
+}
 
-    let mut events = Vec::with_capacity(count);
-    let mut depth = 0usize;
-    for i in 0..count {
-        let r = &bytes[HEADER_SIZE + i * RECORD_SIZE..HEADER_SIZE + (i + 1) * RECORD_SIZE];
+/// Reads a buffer one record at a time, validating each as it goes, so that
+/// a caller builds from the buffer in the same single pass.
+pub struct Reader<'a> {
+    records: &'a [u8],
+    pool: &'a [u8],
+    span_count: u32,
+    count: usize,
+    next: usize,
+    depth: usize,
+}
+
+impl<'a> Reader<'a> {
+    /// Checks the header and the lengths it promises.
+    pub fn new(bytes: &'a [u8], span_count: u32) -> Result<Reader<'a>, String> {
+        if bytes.len() < HEADER_SIZE {
+            return Err("shorter than its header".into());
+        }
+        if bytes[0..4] != MAGIC {
+            return Err("bad magic number".into());
+        }
+        let version = u32_at(bytes, 4);
+        if version != VERSION {
+            return Err(format!("version {version}, expected {VERSION}"));
+        }
+        let header_spans = u32_at(bytes, 8);
+        if header_spans != span_count {
+            return Err(format!(
+                "made for {header_spans} spans, but {span_count} were handed out"
+            ));
+        }
+        let count = u32_at(bytes, 12) as usize;
+        let pool_len = u32_at(bytes, 16) as usize;
+        let expected = count
+            .checked_mul(RECORD_SIZE)
+            .and_then(|r| r.checked_add(HEADER_SIZE + pool_len));
+        if expected != Some(bytes.len()) {
+            return Err(format!("length {} does not match its header", bytes.len()));
+        }
+        let pool_start = bytes.len() - pool_len;
+        Ok(Reader {
+            records: &bytes[HEADER_SIZE..pool_start],
+            pool: &bytes[pool_start..],
+            span_count,
+            count,
+            next: 0,
+            depth: 0,
+        })
+    }
+
+    pub fn remaining(&self) -> usize {
+        self.count - self.next
+    }
+
+    /// The next record, or `None` after the last (when every group closed).
+    pub fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
+        if self.next == self.count {
+            if self.depth != 0 {
+                return Err(format!("{} group(s) never closed", self.depth));
+            }
+            return Ok(None);
+        }
+        let i = self.next;
+        self.next += 1;
+        let r = &self.records[i * RECORD_SIZE..(i + 1) * RECORD_SIZE];
         let fault = |what: &str| format!("record {i}: {what}");
         let (kind, a, b) = (r[0], r[1], r[2]);
         let (x, y, span) = (u32_at(r, 4), u32_at(r, 8), u32_at(r, 12));
         if r[3] != 0 {
             return Err(fault("reserved byte is not zero"));
         }
+        let span_count = self.span_count;
         let handle = |h: u32| {
             if h < span_count {
                 Ok(h)
@@ -193,6 +241,7 @@ pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
                 )))
             }
         };
+        let pool = self.pool;
         let text = |offset: u32, len: u32| {
             let start = offset as usize;
             start
@@ -212,7 +261,7 @@ pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
                 if b != 0 {
                     return Err(fault("reserved field is not zero"));
                 }
-                depth += 1;
+                self.depth += 1;
                 Event::Open {
                     delimiter,
                     span: handle(span)?,
@@ -224,10 +273,10 @@ pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
                 if a != 0 || b != 0 || x != 0 || y != 0 || span != 0 {
                     return Err(fault("reserved field is not zero"));
                 }
-                if depth == 0 {
+                if self.depth == 0 {
                     return Err(fault("group close without an open group"));
                 }
-                depth -= 1;
+                self.depth -= 1;
                 Event::Close
             }
             IDENT => {
@@ -288,14 +337,18 @@ pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
                     span: handle(span)?,
                 }
             }
+            TEXT => {
+                if a != 0 || b != 0 || span != 0 {
+                    return Err(fault("reserved field is not zero"));
+                }
+                let text =
+                    std::str::from_utf8(text(x, y)?).map_err(|_| fault("text is not UTF-8"))?;
+                Event::Text { text }
+            }
             _ => return Err(fault(&format!("unknown record kind {kind}"))),
         };
-        events.push(event);
+        Ok(Some(event))
     }
-    if depth != 0 {
-        return Err(format!("{depth} group(s) never closed"));
-    }
-    Ok(events)
 }
 
 fn u32_at(bytes: &[u8], at: usize) -> u32 {

@@ -24,6 +24,12 @@ uint32_t kavro_engine_expand(uint32_t derive_id, const uint8_t* input, size_t in
                              KavroEngineOutput* output) noexcept;
 void kavro_engine_free(uint8_t* data, size_t len) noexcept;
 
+// For the benchmark: time each phase of the expansions that follow, and
+// read (and reset) this thread's totals, in nanoseconds: decode, parse,
+// generate, encode.
+void kavro_engine_enable_timings(uint32_t on) noexcept;
+void kavro_engine_take_timings(uint64_t* phases) noexcept;
+
 }  // extern "C"
 
 namespace bridge {
@@ -42,7 +48,7 @@ using DeriveTable = syntax::TokenStream (*)(uint32_t derive_id, syntax::TokenStr
 // test rigs have their own): decode the compiler's tokens, run the derive,
 // encode the answer; every failure on the way becomes a panic status.
 uint32_t expand_at_boundary(DeriveTable derives, uint32_t derive_id, const uint8_t* input, size_t input_len,
-                            KavroEngineOutput* output) noexcept;
+                            KavroEngineOutput* output, bool text_runs = true) noexcept;
 
 [[noreturn]] void unknown_derive(uint32_t derive_id);
 

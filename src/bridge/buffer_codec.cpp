@@ -14,7 +14,9 @@
 #include <string_view>
 #include <utility>
 
+#include "bridge/text_runs.h"
 #include "bridge/wire_format.h"
+#include "syntax/lexer.h"
 #include "syntax/panic.h"
 #include "syntax/unicode.h"
 
@@ -91,6 +93,8 @@ class Decoder {
       size_t wire_record;
     };
     std::vector<Open> open;
+    // The buffer's pool, and after it the texts of lexed runs.
+    std::string pool(pool_);
     std::optional<syntax::Error> too_deep;
     // Groups past the nesting limit are still validated, but not built.
     size_t skipped_depth = 0;
@@ -135,13 +139,29 @@ class Decoder {
           if (skipped_depth == 0) out.push_back(token);
           break;
         }
+        case RecordKind::Text: {
+          // What the engine writes for the compiler: here, for tests and
+          // tools that read the engine's answers, the text is lexed as the
+          // compiler parses it.
+          if (r.a != 0 || r.b != 0 || r.span != 0) malformed(at(i) + "reserved field is not zero");
+          auto lexed = syntax::lex(pool_text(i, r));
+          if (!lexed.ok()) malformed(at(i) + "text does not lex: " + lexed.error().message());
+          if (skipped_depth > 0) break;
+          auto shift = static_cast<uint32_t>(pool.size());
+          pool += lexed->pool();
+          for (syntax::TokenRecord token : lexed->records()) {
+            if (syntax::has_text(token.kind)) token.x += shift;
+            out.push_back(token);
+          }
+          break;
+        }
         default:
           malformed(at(i) + "unknown record kind " + std::to_string(uint8_t(r.kind)));
       }
     }
     if (!open.empty()) malformed("group opened at record " + std::to_string(open.back().wire_record) + " is never closed");
     if (skipped_depth > 0) malformed("a group is never closed");
-    auto tokens = syntax::TokenStream::from_records(std::move(out), std::string(pool_));
+    auto tokens = syntax::TokenStream::from_records(std::move(out), std::move(pool));
     return DecodedBuffer{std::move(tokens), span_count_, std::move(too_deep)};
   }
 
@@ -253,21 +273,23 @@ class Decoder {
 // holds the texts in the forms the buffer carries, as it is.
 class Encoder {
  public:
-  Encoder(const syntax::TokenStream& tokens, uint32_t span_count) : tokens_(tokens), span_count_(span_count) {
+  Encoder(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs)
+      : tokens_(tokens), span_count_(span_count) {
     if (tokens.records().size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
-    if (tokens.pool().size() > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
+    if (tokens.pool().size() > UINT32_MAX / 2) unencodable("string pool exceeds 2 GiB");
     // Most pools are text throughout; one check of the whole then stands for
     // the check of each identifier and string in it.
     pool_is_utf8_ = is_utf8(tokens.pool());
+    check();
+    plan(text_runs);
   }
 
   size_t size() const {
-    return wire::kHeaderSize + tokens_.records().size() * wire::kRecordSize + tokens_.pool().size();
+    return wire::kHeaderSize + plan_.size() * wire::kRecordSize + tokens_.pool().size() + runs_.size();
   }
 
-  // One pass over the records: the checks that cost little are made on the
-  // way, and any record that fails one is looked at again, out of this
-  // loop, to say what is wrong with it.
+  // The planned records, then the stream's pool with the runs' texts after
+  // it.
   void run(uint8_t* out) const {
     std::span<const syntax::TokenRecord> records = tokens_.records();
     const std::string& pool = tokens_.pool();
@@ -275,47 +297,127 @@ class Encoder {
     std::memcpy(p, wire::kMagic, sizeof wire::kMagic);
     put_u32(p + 4, wire::kVersion);
     put_u32(p + 8, span_count_);
-    put_u32(p + 12, uint32_t(records.size()));
-    put_u32(p + 16, uint32_t(pool.size()));
+    put_u32(p + 12, uint32_t(plan_.size()));
+    put_u32(p + 16, uint32_t(pool.size() + runs_.size()));
     p += wire::kHeaderSize;
-    for (size_t i = 0; i < records.size(); ++i, p += wire::kRecordSize) {
+    for (const Planned& item : plan_) {
+      if (item.run_length > 0) {
+        put(p, RecordKind::Text, 0, 0, uint32_t(pool.size()) + item.record, item.run_length, 0);
+      } else {
+        write(records, item.record, p);
+      }
+      p += wire::kRecordSize;
+    }
+    if (!pool.empty()) std::memcpy(p, pool.data(), pool.size());
+    if (!runs_.empty()) std::memcpy(p + pool.size(), runs_.data(), runs_.size());
+  }
+
+ private:
+  // A record to write as it is, or (with a length) a run of text at that
+  // offset of the runs' texts.
+  struct Planned {
+    uint32_t record;
+    uint32_t run_length;
+  };
+
+  // The checks that cost little, made on every record in one loop; any
+  // record that fails one is looked at again, out of the loop, to say what
+  // is wrong with it.
+  void check() const {
+    std::span<const syntax::TokenRecord> records = tokens_.records();
+    for (size_t i = 0; i < records.size(); ++i) {
       const syntax::TokenRecord& r = records[i];
       uint32_t spans_used = r.span.handle;
       bool fine = true;
       switch (r.kind) {
-        case syntax::RecordKind::Open: {
-          uint32_t close_span = records[i + r.x].y;
-          spans_used = std::max({spans_used, r.y, close_span});
-          put(p, RecordKind::GroupOpen, r.a, 0, r.y, close_span, r.span.handle);
+        case syntax::RecordKind::Open:
+          spans_used = std::max({spans_used, r.y, records[i + r.x].y});
           break;
-        }
         case syntax::RecordKind::Close:
           spans_used = 0;
-          put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
           break;
         case syntax::RecordKind::Ident: {
           std::string_view text = tokens_.text_of(r);
-          fine = !text.empty() && !text.starts_with("r#") && (pool_is_utf8_ || is_utf8(text));
-          put(p, RecordKind::Ident, r.a, 0, r.x, r.y, r.span.handle);
+          // The raw prefix travels as a flag, never in the text.
+          bool prefixed = text.size() >= 2 && text[0] == 'r' && text[1] == '#';
+          fine = !text.empty() && !prefixed && (pool_is_utf8_ || is_utf8(text));
           break;
         }
         case syntax::RecordKind::Punct:
           fine = kPunct[r.a];
-          put(p, RecordKind::Punct, r.a, r.b, 0, 0, r.span.handle);
           break;
         case syntax::RecordKind::Literal:
           fine = literal_is_fine(r);
-          put(p, RecordKind::Literal, r.a, r.b, r.x, r.y, r.span.handle);
           break;
         default:
           fine = false;
       }
       if (!fine || spans_used >= span_count_) refuse(records, i);
     }
-    if (!pool.empty()) std::memcpy(p, pool.data(), pool.size());
   }
 
- private:
+  // Walks the trees level by level: each longest stretch of textable trees
+  // becomes one run, and everything else is sent record by record.
+  void plan(bool text_runs) {
+    std::span<const syntax::TokenRecord> records = tokens_.records();
+    const auto n = static_cast<uint32_t>(records.size());
+    plan_.reserve(n);
+    if (!text_runs) {
+      for (uint32_t i = 0; i < n; ++i) plan_.push_back({i, 0});
+      return;
+    }
+    TextRuns text(tokens_);
+    uint32_t i = 0;
+    while (i < n) {
+      const syntax::TokenRecord& r = records[i];
+      if (r.kind == syntax::RecordKind::Close) {
+        plan_.push_back({i++, 0});
+        continue;
+      }
+      if (!text.textable(i)) {
+        // A group of its own, whose contents are walked next; or one token.
+        plan_.push_back({i++, 0});
+        continue;
+      }
+      // Textable trees up to the end of this level (a close record, or the
+      // end) or to the first tree that is not.
+      uint32_t end = i;
+      while (end < n && records[end].kind != syntax::RecordKind::Close && text.textable(end)) {
+        end = syntax::TokenTree(&tokens_, end).end_record();
+      }
+      if (end - i < TextRuns::kMinRun) {
+        for (; i < end; ++i) plan_.push_back({i, 0});
+        continue;
+      }
+      auto offset = static_cast<uint32_t>(runs_.size());
+      text.render(i, end, runs_);
+      plan_.push_back({offset, static_cast<uint32_t>(runs_.size()) - offset});
+      i = end;
+    }
+    if (runs_.size() > UINT32_MAX - tokens_.pool().size()) unencodable("string pool exceeds 4 GiB");
+  }
+
+  void write(std::span<const syntax::TokenRecord> records, uint32_t i, uint8_t* p) const {
+    const syntax::TokenRecord& r = records[i];
+    switch (r.kind) {
+      case syntax::RecordKind::Open:
+        put(p, RecordKind::GroupOpen, r.a, 0, r.y, records[i + r.x].y, r.span.handle);
+        return;
+      case syntax::RecordKind::Close:
+        put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
+        return;
+      case syntax::RecordKind::Ident:
+        put(p, RecordKind::Ident, r.a, 0, r.x, r.y, r.span.handle);
+        return;
+      case syntax::RecordKind::Punct:
+        put(p, RecordKind::Punct, r.a, r.b, 0, 0, r.span.handle);
+        return;
+      case syntax::RecordKind::Literal:
+        put(p, RecordKind::Literal, r.a, r.b, r.x, r.y, r.span.handle);
+        return;
+    }
+  }
+
   // The characters the compiler takes as punctuation.
   static constexpr std::array<bool, 256> kPunct = [] {
     std::array<bool, 256> table{};
@@ -375,6 +477,8 @@ class Encoder {
   const syntax::TokenStream& tokens_;
   uint32_t span_count_;
   bool pool_is_utf8_;
+  std::vector<Planned> plan_;
+  std::string runs_;
 };
 
 }  // namespace
@@ -397,15 +501,15 @@ MallocBuffer::MallocBuffer(MallocBuffer&& other) noexcept
 
 MallocBuffer::~MallocBuffer() { std::free(data_); }
 
-MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t span_count) {
-  Encoder encoder(tokens, span_count);
+MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs) {
+  Encoder encoder(tokens, span_count, text_runs);
   MallocBuffer buffer(encoder.size());
   encoder.run(buffer.data());
   return buffer;
 }
 
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count) {
-  Encoder encoder(tokens, span_count);
+  Encoder encoder(tokens, span_count, true);
   std::vector<uint8_t> out(encoder.size());
   encoder.run(out.data());
   return out;

@@ -135,7 +135,7 @@ TEST(BufferCodec, DecodingRejectsMalformedBuffers) {
       {"empty", {}, "shorter than its header"},
       {"truncated", truncated, "length 288 does not match its header (289)"},
       {"magic", patched(0, 'X'), "bad magic number"},
-      {"version", with_u32(4, 2), "version 2, expected 1"},
+      {"version", with_u32(4, 1), "version 1, expected 2"},
       {"no span table", with_u32(8, 0), "span table is empty"},
       {"handle", with_u32(8, 15), "record 13: span handle 15 out of range (15 spans)"},
       {"kind", patched(first, 9), "record 0: unknown record kind 9"},

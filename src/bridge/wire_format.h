@@ -1,5 +1,5 @@
 // The layout of the token buffer that crosses the C ABI in both directions.
-// derive/src/wire.rs holds the same constants for the Rust side; the two must
+// bridge/src/wire.rs holds the same constants for the Rust side; the two must
 // change together, and the version must go up when they do.
 //
 // All integers are little-endian. A buffer is a header, then fixed-size
@@ -15,11 +15,15 @@
 //   Ident       raw (0/1)    0              pool offset  pool length  span
 //   Punct       character    spacing (0/1)  0            0            span
 //   Literal     origin       integer suffix pool offset  pool length  span
+//   Text        0            0              pool offset  pool length  0
 //
 // Span handles index the compiler side's span table, which has span_count
 // entries (entry 0 is the call site). Texts are UTF-8, except the bytes of a
 // byte-string literal. A literal's pool text is its source text (origin
 // Source), its value (String, ByteString) or its decimal digits (Integer).
+// A Text record, which only the engine writes, stands for the tokens that
+// its pool text parses to, every one at the call site (bridge/text_runs.h
+// says when the engine may write one).
 #pragma once
 
 #include <cstddef>
@@ -28,11 +32,11 @@
 namespace bridge::wire {
 
 inline constexpr unsigned char kMagic[4] = {'K', 'V', 'T', 'B'};
-inline constexpr uint32_t kVersion = 1;
+inline constexpr uint32_t kVersion = 2;
 inline constexpr size_t kHeaderSize = 20;
 inline constexpr size_t kRecordSize = 16;
 
-enum class RecordKind : uint8_t { GroupOpen = 1, GroupClose = 2, Ident = 3, Punct = 4, Literal = 5 };
+enum class RecordKind : uint8_t { GroupOpen = 1, GroupClose = 2, Ident = 3, Punct = 4, Literal = 5, Text = 6 };
 
 // Delimiter, spacing and literal origin travel as the values of
 // syntax::Delimiter, syntax::Spacing and syntax::LiteralOrigin.

@@ -130,6 +130,8 @@ TokenStream run_rig_derive(uint32_t derive_id, TokenStream input) {
     case RigDerive::Throw: return throw_exception(std::move(input));
     case RigDerive::UncheckedCtxt: return unchecked_ctxt(std::move(input));
     case RigDerive::Reprint: return reprint(std::move(input));
+    case RigDerive::SerializeTokenByToken: return derive_serialize(std::move(input));
+    case RigDerive::DeserializeTokenByToken: return derive_deserialize(std::move(input));
   }
   bridge::unknown_derive(derive_id);
 }
@@ -140,5 +142,8 @@ TokenStream run_rig_derive(uint32_t derive_id, TokenStream input) {
 
 extern "C" uint32_t kavro_rig_expand(uint32_t derive_id, const uint8_t* input, size_t input_len,
                                      KavroEngineOutput* output) noexcept {
-  return bridge::expand_at_boundary(rig_derives::run_rig_derive, derive_id, input, input_len, output);
+  bool token_by_token = derive_id == uint32_t(rig_derives::RigDerive::SerializeTokenByToken) ||
+                        derive_id == uint32_t(rig_derives::RigDerive::DeserializeTokenByToken);
+  return bridge::expand_at_boundary(rig_derives::run_rig_derive, derive_id, input, input_len, output,
+                                    /*text_runs=*/!token_by_token);
 }

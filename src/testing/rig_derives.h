@@ -23,6 +23,10 @@ enum class RigDerive : uint32_t {
   Throw = 2,
   UncheckedCtxt = 3,
   Reprint = 4,
+  // The real derives, answered token by token: what the return path's runs
+  // of text are checked against.
+  SerializeTokenByToken = 5,
+  DeserializeTokenByToken = 6,
 };
 
 // The item unchanged but for its name, which gets the suffix `Echo`, so the

@@ -8,7 +8,9 @@ extern crate proc_macro;
 // Links the engine the rigs' derives call into.
 extern crate kavro_derive_engine;
 
-use kavro_derive_bridge::EngineOutput;
+mod same_tokens;
+
+use kavro_derive_bridge::{Derive, EngineOutput};
 use proc_macro::TokenStream;
 
 /// The ids of src/testing/rig_derives.h.
@@ -20,6 +22,8 @@ enum RigDerive {
     Throw = 2,
     UncheckedCtxt = 3,
     Reprint = 4,
+    SerializeTokenByToken = 5,
+    DeserializeTokenByToken = 6,
 }
 
 extern "C" {
@@ -29,6 +33,33 @@ extern "C" {
 
 fn expand(derive: RigDerive, input: TokenStream) -> TokenStream {
     kavro_derive_bridge::expand_through(kavro_rig_expand, derive as u32, input)
+}
+
+/// The real derive's answer as it reaches the compiler, runs of text and
+/// all, checked token by token, span by span, against the same answer sent
+/// token by token: the expansion when they agree, else an error that shows
+/// where they part.
+fn checked(real: Derive, token_by_token: RigDerive, input: TokenStream) -> TokenStream {
+    let fast = kavro_derive_bridge::expand(real, input.clone());
+    let reference = expand(token_by_token, input);
+    match same_tokens::first_difference(&fast, &reference) {
+        None => fast,
+        Some(difference) => format!("::core::compile_error!({difference:?});")
+            .parse()
+            .expect("a compile_error invocation parses"),
+    }
+}
+
+/// `Serialize`, with its return path checked.
+#[proc_macro_derive(CheckedSerialize, attributes(kavro))]
+pub fn derive_checked_serialize(input: TokenStream) -> TokenStream {
+    checked(Derive::Serialize, RigDerive::SerializeTokenByToken, input)
+}
+
+/// `Deserialize`, with its return path checked.
+#[proc_macro_derive(CheckedDeserialize, attributes(kavro))]
+pub fn derive_checked_deserialize(input: TokenStream) -> TokenStream {
+    checked(Derive::Deserialize, RigDerive::DeserializeTokenByToken, input)
 }
 
 /// Re-emits the item with `Echo` appended to its name.

@@ -1,0 +1,74 @@
+//! The split of a derive's cost, for the expansion benchmark: with the
+//! environment variable `KAVRO_TIMINGS` naming a file, each derive appends
+//! one line `kavro-timing glue_in=.. decode=.. parse=.. generate=..
+//! encode=.. glue_out=..` (nanoseconds) to it. Without it, no clock is read.
+
+use std::fs::OpenOptions;
+use std::io::Write;
+use std::path::PathBuf;
+use std::sync::OnceLock;
+use std::time::Instant;
+
+extern "C" {
+    fn kavro_engine_enable_timings(on: u32);
+    fn kavro_engine_take_timings(phases: *mut u64);
+}
+
+/// The file to append to, read once; the engine is told to time itself the
+/// first time it is asked.
+fn target() -> Option<&'static PathBuf> {
+    static TARGET: OnceLock<Option<PathBuf>> = OnceLock::new();
+    TARGET
+        .get_or_init(|| {
+            let path = std::env::var_os("KAVRO_TIMINGS").filter(|p| !p.is_empty())?;
+            // SAFETY: a plain call into the engine, which never unwinds.
+            unsafe { kavro_engine_enable_timings(1) };
+            Some(PathBuf::from(path))
+        })
+        .as_ref()
+}
+
+/// The moments one derive passes through, when timings are asked for.
+pub struct Clock {
+    start: Instant,
+    engine_start: Instant,
+    engine_end: Instant,
+}
+
+impl Clock {
+    pub fn start() -> Option<Clock> {
+        target()?;
+        let now = Instant::now();
+        Some(Clock {
+            start: now,
+            engine_start: now,
+            engine_end: now,
+        })
+    }
+
+    pub fn engine_starts(&mut self) {
+        self.engine_start = Instant::now();
+    }
+
+    pub fn engine_ends(&mut self) {
+        self.engine_end = Instant::now();
+    }
+
+    /// Appends the derive's line; a file that cannot be written is skipped.
+    pub fn finish(self) {
+        let glue_out = self.engine_end.elapsed().as_nanos();
+        let glue_in = (self.engine_start - self.start).as_nanos();
+        let mut phases = [0u64; 4];
+        // SAFETY: the engine writes exactly four counters.
+        unsafe { kavro_engine_take_timings(phases.as_mut_ptr()) };
+        let [decode, parse, generate, encode] = phases;
+        let line = format!(
+            "kavro-timing glue_in={glue_in} decode={decode} parse={parse} generate={generate} encode={encode} glue_out={glue_out}\n"
+        );
+        if let Some(path) = target() {
+            if let Ok(mut file) = OpenOptions::new().create(true).append(true).open(path) {
+                let _ = file.write_all(line.as_bytes());
+            }
+        }
+    }
+}
