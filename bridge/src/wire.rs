@@ -15,8 +15,6 @@ const PUNCT: u8 = 4;
 const LITERAL: u8 = 5;
 const TEXT: u8 = 6;
 
-/// The punctuation characters the compiler accepts in a `Punct`.
-pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Delimiter {
@@ -134,11 +132,28 @@ impl Writer {
         (offset, to_u32(text.len(), "token text"))
     }
 
+    // One append of the whole record: this runs unoptimized in a user's
+    // debug build, where every call counts.
     fn record(&mut self, kind: u8, a: u8, b: u8, x: u32, y: u32, span: u32) {
-        self.records.extend_from_slice(&[kind, a, b, 0]);
-        self.records.extend_from_slice(&x.to_le_bytes());
-        self.records.extend_from_slice(&y.to_le_bytes());
-        self.records.extend_from_slice(&span.to_le_bytes());
+        let record: [u8; RECORD_SIZE] = [
+            kind,
+            a,
+            b,
+            0,
+            x as u8,
+            (x >> 8) as u8,
+            (x >> 16) as u8,
+            (x >> 24) as u8,
+            y as u8,
+            (y >> 8) as u8,
+            (y >> 16) as u8,
+            (y >> 24) as u8,
+            span as u8,
+            (span >> 8) as u8,
+            (span >> 16) as u8,
+            (span >> 24) as u8,
+        ];
+        self.records.extend_from_slice(&record);
         self.count = self
             .count
             .checked_add(1)
@@ -215,6 +230,11 @@ impl<'a> Reader<'a> {
     }
 
     /// The next record, or `None` after the last (when every group closed).
+    ///
+    /// Written for builds without optimization, which is how a user's
+    /// debug build compiles this crate: straight-line reads of the record's
+    /// bytes, no closures, and the message of a fault built only on the way
+    /// out.
     pub fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
         if self.next == self.count {
             if self.depth != 0 {
@@ -224,131 +244,149 @@ impl<'a> Reader<'a> {
         }
         let i = self.next;
         self.next += 1;
-        let r = &self.records[i * RECORD_SIZE..(i + 1) * RECORD_SIZE];
-        let fault = |what: &str| format!("record {i}: {what}");
+        let r: &[u8; RECORD_SIZE] = self.records[i * RECORD_SIZE..(i + 1) * RECORD_SIZE]
+            .try_into()
+            .expect("records are RECORD_SIZE bytes");
         let (kind, a, b) = (r[0], r[1], r[2]);
-        let (x, y, span) = (u32_at(r, 4), u32_at(r, 8), u32_at(r, 12));
+        let x = r[4] as u32 | (r[5] as u32) << 8 | (r[6] as u32) << 16 | (r[7] as u32) << 24;
+        let y = r[8] as u32 | (r[9] as u32) << 8 | (r[10] as u32) << 16 | (r[11] as u32) << 24;
+        let span = r[12] as u32 | (r[13] as u32) << 8 | (r[14] as u32) << 16 | (r[15] as u32) << 24;
         if r[3] != 0 {
-            return Err(fault("reserved byte is not zero"));
+            return Err(fault(i, "reserved byte is not zero"));
         }
-        let span_count = self.span_count;
-        let handle = |h: u32| {
-            if h < span_count {
-                Ok(h)
-            } else {
-                Err(fault(&format!(
-                    "span handle {h} out of range ({span_count} spans)"
-                )))
+        match kind {
+            PUNCT => {
+                if b > 1 || x != 0 || y != 0 || !is_punct_char(a) {
+                    return Err(fault(i, &format!("bad punctuation record (character {a})")));
+                }
+                Ok(Some(Event::Punct {
+                    ch: a as char,
+                    joint: b == 1,
+                    span: self.handle(i, span)?,
+                }))
             }
-        };
-        let pool = self.pool;
-        let text = |offset: u32, len: u32| {
-            let start = offset as usize;
-            start
-                .checked_add(len as usize)
-                .and_then(|end| pool.get(start..end))
-                .ok_or_else(|| fault("text lies outside the string pool"))
-        };
-        let event = match kind {
+            IDENT => {
+                if a > 1 || b != 0 {
+                    return Err(fault(i, "bad identifier flags"));
+                }
+                let text = std::str::from_utf8(self.text(i, x, y)?)
+                    .map_err(|_| fault(i, "identifier is not UTF-8"))?;
+                if text.is_empty() || text.starts_with("r#") {
+                    return Err(fault(i, &format!("bad identifier text {text:?}")));
+                }
+                Ok(Some(Event::Ident {
+                    text,
+                    raw: a == 1,
+                    span: self.handle(i, span)?,
+                }))
+            }
+            TEXT => {
+                if a != 0 || b != 0 || span != 0 {
+                    return Err(fault(i, "reserved field is not zero"));
+                }
+                let text = std::str::from_utf8(self.text(i, x, y)?)
+                    .map_err(|_| fault(i, "text is not UTF-8"))?;
+                Ok(Some(Event::Text { text }))
+            }
             GROUP_OPEN => {
                 let delimiter = match a {
                     0 => Delimiter::Parenthesis,
                     1 => Delimiter::Brace,
                     2 => Delimiter::Bracket,
                     3 => Delimiter::None,
-                    _ => return Err(fault(&format!("unknown delimiter {a}"))),
+                    _ => return Err(fault(i, &format!("unknown delimiter {a}"))),
                 };
                 if b != 0 {
-                    return Err(fault("reserved field is not zero"));
+                    return Err(fault(i, "reserved field is not zero"));
                 }
                 self.depth += 1;
-                Event::Open {
+                Ok(Some(Event::Open {
                     delimiter,
-                    span: handle(span)?,
-                    open: handle(x)?,
-                    close: handle(y)?,
-                }
+                    span: self.handle(i, span)?,
+                    open: self.handle(i, x)?,
+                    close: self.handle(i, y)?,
+                }))
             }
             GROUP_CLOSE => {
                 if a != 0 || b != 0 || x != 0 || y != 0 || span != 0 {
-                    return Err(fault("reserved field is not zero"));
+                    return Err(fault(i, "reserved field is not zero"));
                 }
                 if self.depth == 0 {
-                    return Err(fault("group close without an open group"));
+                    return Err(fault(i, "group close without an open group"));
                 }
                 self.depth -= 1;
-                Event::Close
+                Ok(Some(Event::Close))
             }
-            IDENT => {
-                if a > 1 || b != 0 {
-                    return Err(fault("bad identifier flags"));
-                }
-                let text = std::str::from_utf8(text(x, y)?)
-                    .map_err(|_| fault("identifier is not UTF-8"))?;
-                if text.is_empty() || text.starts_with("r#") {
-                    return Err(fault(&format!("bad identifier text {text:?}")));
-                }
-                Event::Ident {
-                    text,
-                    raw: a == 1,
-                    span: handle(span)?,
-                }
-            }
-            PUNCT => {
-                let ch = a as char;
-                if !PUNCT_CHARS.contains(ch) || b > 1 || x != 0 || y != 0 {
-                    return Err(fault(&format!("bad punctuation record (character {a})")));
-                }
-                Event::Punct {
-                    ch,
-                    joint: b == 1,
-                    span: handle(span)?,
-                }
-            }
-            LITERAL => {
-                let origin = match a {
-                    0 => Origin::Source,
-                    1 => Origin::String,
-                    2 => Origin::ByteString,
-                    3 => Origin::Integer,
-                    _ => return Err(fault(&format!("unknown literal origin {a}"))),
-                };
-                let suffix = match (origin, b) {
-                    (_, 0) => IntegerSuffix::None,
-                    (Origin::Integer, 1) => IntegerSuffix::U32,
-                    (Origin::Integer, 2) => IntegerSuffix::U64,
-                    (Origin::Integer, 3) => IntegerSuffix::Usize,
-                    _ => return Err(fault(&format!("bad literal suffix {b}"))),
-                };
-                let text = text(x, y)?;
-                let valid = match origin {
-                    Origin::Source => !text.is_empty() && std::str::from_utf8(text).is_ok(),
-                    Origin::String => std::str::from_utf8(text).is_ok(),
-                    Origin::ByteString => true,
-                    Origin::Integer => !text.is_empty() && text.iter().all(u8::is_ascii_digit),
-                };
-                if !valid {
-                    return Err(fault(&format!("bad {origin:?} literal text")));
-                }
-                Event::Literal {
-                    origin,
-                    suffix,
-                    text,
-                    span: handle(span)?,
-                }
-            }
-            TEXT => {
-                if a != 0 || b != 0 || span != 0 {
-                    return Err(fault("reserved field is not zero"));
-                }
-                let text =
-                    std::str::from_utf8(text(x, y)?).map_err(|_| fault("text is not UTF-8"))?;
-                Event::Text { text }
-            }
-            _ => return Err(fault(&format!("unknown record kind {kind}"))),
-        };
-        Ok(Some(event))
+            LITERAL => self.literal(i, a, b, x, y, span).map(Some),
+            _ => Err(fault(i, &format!("unknown record kind {kind}"))),
+        }
     }
+
+    fn literal(&self, i: usize, a: u8, b: u8, x: u32, y: u32, span: u32) -> Result<Event<'a>, String> {
+        let origin = match a {
+            0 => Origin::Source,
+            1 => Origin::String,
+            2 => Origin::ByteString,
+            3 => Origin::Integer,
+            _ => return Err(fault(i, &format!("unknown literal origin {a}"))),
+        };
+        let suffix = match (origin, b) {
+            (_, 0) => IntegerSuffix::None,
+            (Origin::Integer, 1) => IntegerSuffix::U32,
+            (Origin::Integer, 2) => IntegerSuffix::U64,
+            (Origin::Integer, 3) => IntegerSuffix::Usize,
+            _ => return Err(fault(i, &format!("bad literal suffix {b}"))),
+        };
+        let text = self.text(i, x, y)?;
+        let valid = match origin {
+            Origin::Source => !text.is_empty() && std::str::from_utf8(text).is_ok(),
+            Origin::String => std::str::from_utf8(text).is_ok(),
+            Origin::ByteString => true,
+            Origin::Integer => !text.is_empty() && text.iter().all(u8::is_ascii_digit),
+        };
+        if !valid {
+            return Err(fault(i, &format!("bad {origin:?} literal text")));
+        }
+        Ok(Event::Literal {
+            origin,
+            suffix,
+            text,
+            span: self.handle(i, span)?,
+        })
+    }
+
+    fn handle(&self, i: usize, handle: u32) -> Result<u32, String> {
+        if handle < self.span_count {
+            Ok(handle)
+        } else {
+            Err(fault(
+                i,
+                &format!("span handle {handle} out of range ({} spans)", self.span_count),
+            ))
+        }
+    }
+
+    fn text(&self, i: usize, offset: u32, len: u32) -> Result<&'a [u8], String> {
+        let start = offset as usize;
+        match start.checked_add(len as usize) {
+            Some(end) if end <= self.pool.len() => Ok(&self.pool[start..end]),
+            _ => Err(fault(i, "text lies outside the string pool")),
+        }
+    }
+}
+
+#[cold]
+fn fault(i: usize, what: &str) -> String {
+    format!("record {i}: {what}")
+}
+
+/// The punctuation characters the compiler accepts in a `Punct`.
+fn is_punct_char(c: u8) -> bool {
+    matches!(
+        c,
+        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|' | b'@' | b'.'
+            | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\''
+    )
 }
 
 fn u32_at(bytes: &[u8], at: usize) -> u32 {

@@ -1,5 +1,7 @@
 #include "bridge/text_runs.h"
 
+#include <cstring>
+
 namespace bridge {
 
 namespace {
@@ -46,7 +48,7 @@ TextRuns::TextRuns(const syntax::TokenStream& tokens) : tokens_(tokens), textabl
     bool ok = at_call_site(r.span.handle);
     switch (r.kind) {
       case syntax::RecordKind::Ident:
-        ok = ok && !tokens.text_of(r).starts_with("$");
+        ok = ok && tokens.pool()[r.x] != '$';
         break;
       case syntax::RecordKind::Literal:
         ok = ok && literal_ok(r, tokens.text_of(r));
@@ -90,50 +92,58 @@ void TextRuns::render(uint32_t begin, uint32_t end, std::string& out) const {
   static constexpr char kOpen[] = {'(', '{', '['};
   static constexpr char kClose[] = {')', '}', ']'};
   std::span<const syntax::TokenRecord> records = tokens_.records();
+  const char* pool = tokens_.pool().data();
+  // Texts, plus a character and a space for each record at most.
+  size_t bound = 0;
+  for (uint32_t i = begin; i < end; ++i) bound += (syntax::has_text(records[i].kind) ? records[i].y + 2 : 0) + 8;
+  size_t at = out.size();
+  out.resize(at + bound);
+  char* p = out.data() + at;
   bool glue = true;  // no space before the first token, nor after a joint punct
   for (uint32_t i = begin; i < end; ++i) {
     const syntax::TokenRecord& r = records[i];
     if (r.kind == syntax::RecordKind::Close) {
-      out += kClose[r.a];
+      *p++ = kClose[r.a];
       glue = false;
       continue;
     }
-    if (!glue) out += ' ';
+    if (!glue) *p++ = ' ';
     glue = false;
     switch (r.kind) {
       case syntax::RecordKind::Ident:
-        if (r.a) out += "r#";
-        out += tokens_.text_of(r);
+        if (r.a) {
+          *p++ = 'r';
+          *p++ = '#';
+        }
+        std::memcpy(p, pool + r.x, r.y);
+        p += r.y;
         break;
       case syntax::RecordKind::Punct:
-        out += char(r.a);
+        *p++ = char(r.a);
         glue = syntax::Spacing(r.b) == syntax::Spacing::Joint;
         break;
       case syntax::RecordKind::Literal: {
-        std::string_view stored = tokens_.text_of(r);
-        switch (syntax::LiteralOrigin(r.a)) {
-          case syntax::LiteralOrigin::String:
-            out += '"';
-            out += stored;
-            out += '"';
-            break;
-          case syntax::LiteralOrigin::Integer:
-            out += stored;
-            out += syntax::suffix_text(syntax::IntegerSuffix(r.b));
-            break;
-          default:
-            out += stored;
+        bool quoted = syntax::LiteralOrigin(r.a) == syntax::LiteralOrigin::String;
+        if (quoted) *p++ = '"';
+        std::memcpy(p, pool + r.x, r.y);
+        p += r.y;
+        if (quoted) *p++ = '"';
+        if (syntax::LiteralOrigin(r.a) == syntax::LiteralOrigin::Integer) {
+          std::string_view suffix = syntax::suffix_text(syntax::IntegerSuffix(r.b));
+          std::memcpy(p, suffix.data(), suffix.size());
+          p += suffix.size();
         }
         break;
       }
       case syntax::RecordKind::Open:
-        out += kOpen[r.a];
+        *p++ = kOpen[r.a];
         glue = true;
         break;
       default:
         break;
     }
   }
+  out.resize(size_t(p - out.data()));
 }
 
 }  // namespace bridge

@@ -364,6 +364,14 @@ const CompiledTemplate& compiled(std::string_view text) {
   return *it->second;
 }
 
+// A new stream with room for the template's own tokens and a few for each
+// hole, so that most expansions grow it once or not at all.
+TokenStream sized_for(const CompiledTemplate& impl) {
+  TokenStream out;
+  out.reserve(impl.tokens.record_count() + 8 * impl.names.size(), impl.tokens.pool().size() + 32 * impl.names.size());
+  return out;
+}
+
 }  // namespace
 
 Template::Template(std::string_view text) : impl_(compile_template(text)) {}
@@ -384,20 +392,21 @@ void Template::expand_spanned_into(TokenStream& out, Span span, QuoteArgs args) 
 }
 
 TokenStream Template::expand(QuoteArgs args) const {
-  TokenStream out;
+  TokenStream out = sized_for(*impl_);
   expand_into(out, args);
   return out;
 }
 
 TokenStream Template::expand_spanned(Span span, QuoteArgs args) const {
-  TokenStream out;
+  TokenStream out = sized_for(*impl_);
   expand_spanned_into(out, span, args);
   return out;
 }
 
 TokenStream quote(std::string_view text, QuoteArgs args) {
-  TokenStream out;
-  quote_into(out, text, args);
+  const CompiledTemplate& impl = compiled(text);
+  TokenStream out = sized_for(impl);
+  Expander(impl, args, nullptr).run(impl.nodes, out);
   return out;
 }
 
@@ -407,8 +416,9 @@ void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) {
 }
 
 TokenStream quote_spanned(Span span, std::string_view text, QuoteArgs args) {
-  TokenStream out;
-  quote_spanned_into(out, span, text, args);
+  const CompiledTemplate& impl = compiled(text);
+  TokenStream out = sized_for(impl);
+  Expander(impl, args, &span).run(impl.nodes, out);
   return out;
 }
 
