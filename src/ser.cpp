@@ -111,6 +111,9 @@ Fragment serialize_body(const Container& container, const Parameters& params) {
     case Style::Tuple:
       return serialize_tuple_struct(params, data.fields, container.attrs);
     case Style::Newtype:
+      // A skipped only field leaves nothing to write, as in a tuple struct
+      // whose fields are all skipped.
+      if (data.fields[0].attrs.skip_serializing()) return serialize_tuple_struct(params, data.fields, container.attrs);
       return serialize_newtype_struct(params, data.fields[0], container.attrs);
     case Style::Unit:
       return serialize_unit_struct(container.attrs);

@@ -33,6 +33,13 @@ pub struct Newtype(pub u8);
 #[derive(Serialize)]
 pub struct Tuple(pub u8, #[kavro(skip_serializing)] pub u8, pub u16);
 
+/// Its only field is skipped, so nothing asks `T` to be serializable.
+#[derive(Serialize)]
+pub struct SkippedNewtype<T>(#[kavro(skip_serializing)] pub T);
+
+/// Implements no runtime trait.
+pub struct Opaque;
+
 #[derive(Serialize)]
 #[kavro(rename_all = "camelCase")]
 pub struct Braced<'a, T> {

@@ -15,6 +15,7 @@ fn structs() {
         &Tuple(1, 2, 3),
         &[T::TupleStruct { name: "Tuple", len: 2 }, T::U8(1), T::U16(3), T::TupleStructEnd],
     );
+    assert_ser_tokens(&SkippedNewtype(Opaque), &[T::TupleStruct { name: "SkippedNewtype", len: 0 }, T::TupleStructEnd]);
     assert_ser_tokens(&Generic { value: 5u32 }, &[T::Struct { name: "Generic", len: 1 }, T::Str("value"), T::U32(5), T::StructEnd]);
     assert_ser_tokens(&Transparent(4), &[T::U8(4)]);
     assert_ser_tokens(&Converted(4), &[T::U16(40)]);
