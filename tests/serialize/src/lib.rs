@@ -194,6 +194,17 @@ pub mod other {
         Dot,
         Line(i32),
     }
+
+    pub struct Meters(u32);
+
+    impl Meters {
+        pub fn new(value: u32) -> Meters {
+            Meters(value)
+        }
+        pub fn value(&self) -> u32 {
+            self.0
+        }
+    }
 }
 
 #[derive(Serialize)]
@@ -212,11 +223,21 @@ pub enum ShapeDef {
 }
 
 #[derive(Serialize)]
+#[kavro(remote = "other::Meters", transparent)]
+pub struct MetersDef(#[kavro(getter = "other::Meters::value")] u32);
+
+#[derive(Serialize)]
 pub struct UsesRemote {
     #[kavro(with = "PointDef")]
     pub point: other::Point,
     #[kavro(with = "ShapeDef")]
     pub shape: other::Shape,
+}
+
+#[derive(Serialize)]
+pub struct UsesTransparentRemote {
+    #[kavro(with = "MetersDef")]
+    pub length: other::Meters,
 }
 
 #[derive(Serialize)]

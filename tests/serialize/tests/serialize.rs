@@ -223,6 +223,14 @@ fn remote_types_through_with() {
     );
 }
 
+#[test]
+fn transparent_remote_reads_through_its_getter() {
+    assert_ser_tokens(
+        &UsesTransparentRemote { length: other::Meters::new(12) },
+        &[T::Struct { name: "UsesTransparentRemote", len: 1 }, T::Str("length"), T::U32(12), T::StructEnd],
+    );
+}
+
 trait ShapeOnly {
     fn shape_only(&self) -> ShapeRef<'_>;
 }
