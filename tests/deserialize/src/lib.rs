@@ -22,6 +22,24 @@ pub struct Empty();
 #[derive(Deserialize, Debug, PartialEq)]
 pub struct Tuple(pub u8, #[kavro(skip_deserializing)] pub u16, pub u32);
 
+/// Its only field is skipped, so `T` needs a default and nothing more.
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct SkippedNewtype<T>(#[kavro(skip_deserializing)] pub T);
+
+/// Implements no runtime trait.
+#[derive(Default, Debug, PartialEq)]
+pub struct Opaque(pub u8);
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(default)]
+pub struct DefaultedNewtype(#[kavro(skip_deserializing)] pub u8);
+
+impl Default for DefaultedNewtype {
+    fn default() -> Self {
+        DefaultedNewtype(5)
+    }
+}
+
 #[derive(Deserialize, Debug, PartialEq)]
 #[kavro(expecting = "a pair", default)]
 pub struct Pair(pub u8, pub u8);

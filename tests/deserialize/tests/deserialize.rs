@@ -24,6 +24,17 @@ fn unit_newtype_and_tuple_structs() {
 }
 
 #[test]
+fn skipped_newtype_fields_ignore_the_content_of_either_form() {
+    let skipped = SkippedNewtype(Opaque(0));
+    let name = "SkippedNewtype";
+    assert_de_tokens(&skipped, &[T::NewtypeStruct { name }, T::Str("ignored")]);
+    assert_de_tokens(&skipped, &[T::NewtypeStruct { name }, T::Map { len: Some(1) }, T::Str("a"), T::U8(1), T::MapEnd]);
+    assert_de_tokens(&skipped, &[T::TupleStruct { name, len: 0 }, T::TupleStructEnd]);
+    // The container default's field, as in the sequence form.
+    assert_de_tokens(&DefaultedNewtype(5), &[T::NewtypeStruct { name: "DefaultedNewtype" }, T::U8(9)]);
+}
+
+#[test]
 fn short_sequences_report_length_or_take_defaults() {
     assert_de_tokens_error::<Tuple>(
         &[T::TupleStruct { name: "Tuple", len: 1 }, T::U8(1), T::TupleStructEnd],
