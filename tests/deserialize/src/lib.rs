@@ -159,6 +159,20 @@ pub struct Transparent<T> {
 }
 
 #[derive(Deserialize, Debug, PartialEq)]
+#[kavro(transparent, default = "TransparentDefaulted::make")]
+pub struct TransparentDefaulted {
+    pub inner: u8,
+    #[kavro(skip_deserializing)]
+    pub kept: String,
+}
+
+impl TransparentDefaulted {
+    pub fn make() -> Self {
+        TransparentDefaulted { inner: 1, kept: "from the default".to_owned() }
+    }
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
 #[kavro(from = "u8")]
 pub struct FromU8(pub u16);
 

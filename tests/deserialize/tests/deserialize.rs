@@ -185,6 +185,7 @@ fn flattened_fields_collect_other_keys() {
 #[test]
 fn conversions_and_transparent() {
     assert_de_tokens(&Transparent::<String> { inner: 4, marker: PhantomData }, &[T::U8(4)]);
+    assert_de_tokens(&TransparentDefaulted { inner: 4, kept: "from the default".to_owned() }, &[T::U8(4)]);
     assert_de_tokens(&FromU8(40), &[T::U8(4)]);
     assert_de_tokens(&Positive(3), &[T::I8(3)]);
     assert_de_tokens_error::<Positive>(&[T::I8(-1)], "-1 is not positive");
