@@ -357,6 +357,14 @@ pub enum Adjacent {
     Optional(Option<u8>),
 }
 
+/// A skipped field is written with no content, and read back from none.
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "t", content = "c")]
+pub enum Light<T> {
+    Off,
+    Dim(#[kavro(skip)] T),
+}
+
 #[derive(Deserialize, Debug, PartialEq)]
 #[kavro(tag = "t", content = "c", deny_unknown_fields)]
 pub enum AdjacentStrict {
