@@ -84,6 +84,17 @@ pub struct Strict {
 #[kavro(deny_unknown_fields)]
 pub struct StrictNothing {}
 
+/// Reads back the tag key its Serialize writes, though it denies unknown keys.
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "kind", deny_unknown_fields)]
+pub struct TaggedStrict {
+    pub a: u8,
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "kind", deny_unknown_fields)]
+pub struct TaggedStrictNothing {}
+
 #[derive(Deserialize, Debug, PartialEq)]
 #[kavro(default = "Defaults::make")]
 pub struct Defaults {

@@ -6,7 +6,7 @@
 
 use deserialize_e2e::*;
 use kavro_test::Token as T;
-use kavro_test::{assert_de_tokens, assert_de_tokens_compact, assert_de_tokens_error};
+use kavro_test::{assert_de_tokens, assert_de_tokens_compact, assert_de_tokens_error, assert_tokens};
 use std::borrow::Cow;
 use std::collections::BTreeMap;
 use std::marker::PhantomData;
@@ -120,6 +120,31 @@ fn unknown_fields_denied() {
         "unknown field `a`, there are no fields",
     );
     assert_de_tokens(&StrictNothing {}, &[T::Struct { name: "StrictNothing", len: 0 }, T::StructEnd]);
+}
+
+#[test]
+fn tagged_structs_read_back_their_tag_key_and_deny_the_others() {
+    assert_tokens(
+        &TaggedStrict { a: 1 },
+        &[T::Struct { name: "TaggedStrict", len: 2 }, T::Str("kind"), T::Str("TaggedStrict"), T::Str("a"), T::U8(1), T::StructEnd],
+    );
+    // The tag's value is not looked at, and the key may stand anywhere.
+    assert_de_tokens(
+        &TaggedStrict { a: 1 },
+        &[T::Map { len: Some(2) }, T::Str("a"), T::U8(1), T::Bytes(b"kind"), T::Seq { len: Some(0) }, T::SeqEnd, T::MapEnd],
+    );
+    assert_de_tokens_error::<TaggedStrict>(
+        &[T::Struct { name: "TaggedStrict", len: 2 }, T::Str("kind"), T::Str("TaggedStrict"), T::Str("b"), T::U8(1), T::StructEnd],
+        "unknown field `b`, expected `a`",
+    );
+    assert_tokens(
+        &TaggedStrictNothing {},
+        &[T::Struct { name: "TaggedStrictNothing", len: 1 }, T::Str("kind"), T::Str("TaggedStrictNothing"), T::StructEnd],
+    );
+    assert_de_tokens_error::<TaggedStrictNothing>(
+        &[T::Struct { name: "TaggedStrictNothing", len: 1 }, T::Str("a"), T::U8(1), T::StructEnd],
+        "unknown field `a`, there are no fields",
+    );
 }
 
 #[test]
