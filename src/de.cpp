@@ -9,6 +9,7 @@
 #include "de/field_values.h"
 #include "de/identifier.h"
 #include "de/parameters.h"
+#include "de/seq.h"
 #include "de/struct_.h"
 #include "de/tuple.h"
 #include "de/unit.h"
@@ -177,6 +178,7 @@ Fragment deserialize_transparent(const Container& container, const Parameters& p
                                  : syntax::quote_spanned(syntax::first_span_of(*transparent->source), "_kavro::Deserialize::deserialize");
   std::vector<syntax::Member> members;
   std::vector<syntax::TokenStream> values;
+  bool reads_container_default = false;
   for (const internals::ast::Field& field : data->fields) {
     members.push_back(field.member);
     if (&field == transparent) {
@@ -192,20 +194,32 @@ Fragment deserialize_transparent(const Container& container, const Parameters& p
         values.push_back(call_default_path(*field_default.path()));
         break;
       case internals::attr::Default::Kind::None:
-        // The transparent check leaves only PhantomData fields here.
-        values.push_back(syntax::quote("_kavro::#private::PhantomData", {{"private", private_::Private{}}}));
+        if (field.attrs.skip_deserializing()) {
+          // Only a container default leaves a skipped field without one of
+          // its own; the field takes its part, as in the braced body.
+          values.push_back(syntax::quote("__default.#member", {{"member", field.member}}));
+          reads_container_default = true;
+        } else {
+          // The transparent check leaves only PhantomData fields here.
+          values.push_back(syntax::quote("_kavro::#private::PhantomData", {{"private", private_::Private{}}}));
+        }
         break;
     }
+  }
+  syntax::TokenStream value = syntax::quote("#this_value { #(#member: #value),* }",
+                                            {{"this_value", params.this_value}, {"member", members}, {"value", values}});
+  if (reads_container_default) {
+    syntax::TokenStream value_type = syntax::quote(
+        "#this_type #ty_generics",
+        {{"this_type", params.this_type}, {"ty_generics", params.generics_with_de_lifetime().type_generics}});
+    value = syntax::quote("{ #let_default #value }",
+                          {{"let_default", let_default(container.attrs, value_type)}, {"value", value}});
   }
   static const syntax::Template body(R"(
       _kavro::#private::Result::map(
           #path(__deserializer),
-          |__transparent| #this_value { #(#member: #value),* }))");
-  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}},
-                                                {"path", path},
-                                                {"this_value", params.this_value},
-                                                {"member", members},
-                                                {"value", values}})};
+          |__transparent| #value))");
+  return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}}, {"path", path}, {"value", value}})};
 }
 
 std::optional<Fragment> deserialize_in_place_body() { return std::nullopt; }

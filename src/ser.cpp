@@ -13,6 +13,7 @@
 #include "pretend.h"
 #include "private.h"
 #include "ser/enum_.h"
+#include "ser/field_statements.h"
 #include "ser/parameters.h"
 #include "ser/struct_.h"
 #include "syntax/derive_input.h"
@@ -111,6 +112,9 @@ Fragment serialize_body(const Container& container, const Parameters& params) {
     case Style::Tuple:
       return serialize_tuple_struct(params, data.fields, container.attrs);
     case Style::Newtype:
+      // A skipped only field leaves nothing to write, as in a tuple struct
+      // whose fields are all skipped.
+      if (data.fields[0].attrs.skip_serializing()) return serialize_tuple_struct(params, data.fields, container.attrs);
       return serialize_newtype_struct(params, data.fields[0], container.attrs);
     case Style::Unit:
       return serialize_unit_struct(container.attrs);
@@ -132,14 +136,17 @@ Fragment serialize_transparent(const Container& container, const Parameters& par
   if (!data) syntax::panic("internal error: entered unreachable code");
   for (const internals::ast::Field& field : data->fields) {
     if (!field.attrs.transparent()) continue;
-    // Read directly, also when packed or remote: the field's own
-    // implementation does the work.
     syntax::TokenStream path = field.attrs.serialize_with()
                                    ? syntax::to_token_stream(*field.attrs.serialize_with())
                                    : syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::Serialize::serialize");
-    return Fragment{Fragment::Block,
-                    syntax::quote("#path(&#self.#member, __serializer)",
-                                  {{"path", path}, {"self", params.self_ident}, {"member", field.member}})};
+    // Read directly, also when packed or remote: the field's own
+    // implementation does the work. Only a getter reaches a field that the
+    // remote type keeps private.
+    syntax::TokenStream value =
+        field.attrs.getter()
+            ? get_member(params, field, field.member)
+            : syntax::quote("&#self.#member", {{"self", params.self_ident}, {"member", field.member}});
+    return Fragment{Fragment::Block, syntax::quote("#path(#value, __serializer)", {{"path", path}, {"value", value}})};
   }
   syntax::panic("internal error: entered unreachable code");
 }

@@ -82,7 +82,7 @@ std::pair<syntax::TokenStream, Fragment> prepare_enum_variant_enum(const std::ve
     entries.push_back(FieldWithAliases{d.id, &d.variant->attrs.aliases()});
   }
   syntax::TokenStream variants_item = identifier::names_const("VARIANTS", entries);
-  Fragment identifier_block = identifier::deserialize_generated(entries, false, true, std::nullopt, fallthrough);
+  Fragment identifier_block = identifier::deserialize_generated(entries, {}, false, true, std::nullopt, fallthrough);
   return {std::move(variants_item), std::move(identifier_block)};
 }
 

@@ -6,6 +6,7 @@
 
 #include "de/enum_.h"
 #include "de/enum_untagged.h"
+#include "de/field_values.h"
 #include "de/parameters.h"
 #include "de/visitor_frame.h"
 #include "internals/ast.h"
@@ -23,9 +24,12 @@ using internals::ast::Variant;
 namespace {
 
 // What the map gives when the tag was read and no content follows: unit
-// variants need none, a newtype variant asks its type for a missing value.
+// variants need none, nor do newtype variants whose field is skipped, which
+// take its default as when the content is there; any other newtype variant
+// asks its type for a missing value.
 syntax::TokenStream missing_content(const Parameters& params,
                                     const std::vector<enum_::DeserializedVariant>& deserialized,
+                                    const internals::attr::Container& container_attrs,
                                     const syntax::Literal& content) {
   private_::Private priv;
   syntax::TokenStream missing_error = syntax::quote(
@@ -35,10 +39,10 @@ syntax::TokenStream missing_content(const Parameters& params,
   bool fallthrough = false;
   for (const enum_::DeserializedVariant& d : deserialized) {
     const Variant& variant = *d.variant;
-    if (variant.style == Style::Unit) {
-      arms.push_back(syntax::quote("__Field::#id => _kavro::#private::Ok(#this_value::#variant),",
-                                   {{"id", d.id}, {"private", priv}, {"this_value", params.this_value},
-                                    {"variant", variant.ident}}));
+    if (effective_style(variant) == Style::Unit) {
+      arms.push_back(syntax::quote(
+          "__Field::#id => _kavro::#private::Ok(#value),",
+          {{"id", d.id}, {"private", priv}, {"value", enum_untagged::unit_variant_value(params, variant, container_attrs)}}));
     } else if (variant.style == Style::Newtype && !variant.attrs.deserialize_with()) {
       // The runtime call points at the variant, where its type's bound is.
       syntax::TokenStream missing_field = syntax::quote_spanned(
@@ -309,7 +313,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
       expecting_text(syntax::format("adjacently tagged enum {}", params.type_name()), container_attrs);
   Keys keys{syntax::Literal::string(tag), syntax::Literal::string(content)};
   MapReads reads = map_reads(params, keys, container_attrs.deny_unknown_fields());
-  syntax::TokenStream visit_map = visit_map_body(reads, keys, missing_content(params, deserialized, keys.content),
+  syntax::TokenStream visit_map = visit_map_body(reads, keys, missing_content(params, deserialized, container_attrs, keys.content),
                                                  finish_content_then_tag(reads, !arms.empty()));
   static const syntax::Template body(R"(
       #variant_visitor

@@ -80,7 +80,7 @@ syntax::TokenStream collecting_methods() {
 }  // namespace
 
 Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std::vector<FieldWithAliases>& fields,
-                                bool is_variant, const std::optional<syntax::TokenStream>& fallthrough,
+                                const std::vector<FieldWithAliases>& by_name_only, bool is_variant, const std::optional<syntax::TokenStream>& fallthrough,
                                 const std::optional<syntax::TokenStream>& fallthrough_borrowed,
                                 bool collect_other_fields, std::optional<std::string_view> expecting,
                                 const syntax::Lifetime& borrowed_lifetime) {
@@ -114,17 +114,21 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
   }
 
   syntax::TokenStream str_arms, byte_arms, index_arms;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const FieldWithAliases& field = fields[i];
+  auto name_arms = [&](const FieldWithAliases& entry) {
     syntax::TokenStream ok = syntax::quote("_kavro::#private::Ok(#this_value::#ident)",
-                                           {{"private", priv}, {"this_value", this_value}, {"ident", field.ident}});
-    for (const internals::name::Name& alias : *field.aliases) {
+                                           {{"private", priv}, {"this_value", this_value}, {"ident", entry.ident}});
+    for (const internals::name::Name& alias : *entry.aliases) {
       syntax::quote_into(str_arms, "#name => #ok,", {{"name", alias}, {"ok", ok}});
       syntax::quote_into(byte_arms, "#bytes => #ok,",
                          {{"bytes", syntax::Literal::byte_string(alias.value())}, {"ok", ok}});
     }
+    return ok;
+  };
+  for (size_t i = 0; i < fields.size(); ++i) {
+    syntax::TokenStream ok = name_arms(fields[i]);
     syntax::quote_into(index_arms, "#index => #ok,", {{"index", syntax::Literal::integer(i, "u64")}, {"ok", ok}});
   }
+  for (const FieldWithAliases& entry : by_name_only) name_arms(entry);
 
   static const syntax::Template expecting_method(R"(
       fn expecting(&self, __formatter: &mut _kavro::#private::Formatter) -> _kavro::#private::fmt::Result {
@@ -178,14 +182,15 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
   return Fragment{Fragment::Block, std::move(methods)};
 }
 
-Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields, bool has_flatten, bool is_variant,
+Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields,
+                               const std::vector<FieldWithAliases>& by_name_only, bool has_flatten, bool is_variant,
                                const std::optional<syntax::TokenStream>& ignore_variant,
                                const std::optional<syntax::TokenStream>& fallthrough) {
   bool collect_other_fields = has_flatten && !is_variant;
   syntax::TokenStream lifetime = collect_other_fields ? syntax::quote("<'de>") : syntax::TokenStream{};
   std::vector<syntax::Ident> idents;
   for (const FieldWithAliases& field : fields) idents.push_back(field.ident);
-  Fragment methods = deserialize_identifier(syntax::quote("__Field"), fields, is_variant, fallthrough, std::nullopt,
+  Fragment methods = deserialize_identifier(syntax::quote("__Field"), fields, by_name_only, is_variant, fallthrough, std::nullopt,
                                             collect_other_fields, std::nullopt);
   static const syntax::Template block(R"(
       #[allow(non_camel_case_types)]
@@ -282,7 +287,7 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
   syntax::Lifetime delife = params.borrowed_lifetimes.de_lifetime();
   // With a `'static` visitor the borrowed input lives for `'static` too;
   // there is no `'de` in scope to name.
-  Fragment methods = deserialize_identifier(this_value, entries, is_variant, fallthrough, fallthrough_borrowed, false,
+  Fragment methods = deserialize_identifier(this_value, entries, {}, is_variant, fallthrough, fallthrough_borrowed, false,
                                             container_attrs.expecting(), delife);
   static const syntax::Template block(R"(
       #names_const

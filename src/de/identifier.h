@@ -31,10 +31,13 @@ namespace identifier {
 
 // The visitor methods only (items for an `impl Visitor` block whose
 // `type Value` the caller writes). `this_value` is the path in front of
-// `::IDENT` in every successful arm. `borrowed_lifetime` is the lifetime of
-// the borrowed methods' input, `'de` unless the visitor is for `'static`.
+// `::IDENT` in every successful arm. `by_name_only` are entries that their
+// names select after the fields' names, with no index and not counted among
+// the fields. `borrowed_lifetime` is the lifetime of the borrowed methods'
+// input, `'de` unless the visitor is for `'static`.
 fragment::Fragment deserialize_identifier(const syntax::TokenStream& this_value,
-                                          const std::vector<FieldWithAliases>& fields, bool is_variant,
+                                          const std::vector<FieldWithAliases>& fields,
+                                          const std::vector<FieldWithAliases>& by_name_only, bool is_variant,
                                           const std::optional<syntax::TokenStream>& fallthrough,
                                           const std::optional<syntax::TokenStream>& fallthrough_borrowed,
                                           bool collect_other_fields, std::optional<std::string_view> expecting,
@@ -42,8 +45,10 @@ fragment::Fragment deserialize_identifier(const syntax::TokenStream& this_value,
 
 // The hidden `enum __Field` with its visitor and `Deserialize`
 // implementation. `ignore_variant` is printed after the entries exactly as
-// given (with its trailing comma).
-fragment::Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields, bool has_flatten,
+// given (with its trailing comma); `by_name_only` is as above, its variants
+// among those `ignore_variant` declares.
+fragment::Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields,
+                                         const std::vector<FieldWithAliases>& by_name_only, bool has_flatten,
                                          bool is_variant, const std::optional<syntax::TokenStream>& ignore_variant,
                                          const std::optional<syntax::TokenStream>& fallthrough);
 

@@ -29,7 +29,7 @@ TEST(DeserializeGenerated, VariantIdentifierNamesVariantsAndNeverCollects) {
                                             {syntax::Ident::make("__field2"), &b},
                                             {syntax::Ident::make("__field3"), &c}};
   // `has_flatten` is ignored for variants: no lifetime, no collecting methods.
-  std::string out = printed(fragment::Stmts{de::identifier::deserialize_generated(entries, true, true, {}, {})});
+  std::string out = printed(fragment::Stmts{de::identifier::deserialize_generated(entries, {}, true, true, {}, {})});
   EXPECT_NE(out.find(rust("enum __Field { __field0 , __field2 , __field3 , }")), std::string::npos) << out;
   EXPECT_NE(out.find(rust("write_str(__formatter, \"variant identifier\")")), std::string::npos);
   EXPECT_NE(out.find(rust("&\"variant index 0 <= i < 3\",")), std::string::npos);
@@ -46,7 +46,7 @@ TEST(DeserializeGenerated, FallthroughReplacesEveryUnknownArm) {
   std::set<internals::name::Name> a = names({"A"});
   std::vector<de::FieldWithAliases> entries{{syntax::Ident::make("__field0"), &a}};
   syntax::TokenStream other = syntax::quote("_kavro::__private228::Ok(__Field::__field0)");
-  std::string out = printed(fragment::Stmts{de::identifier::deserialize_generated(entries, false, true, {}, other)});
+  std::string out = printed(fragment::Stmts{de::identifier::deserialize_generated(entries, {}, false, true, {}, other)});
   EXPECT_NE(out.find(rust("_ => _kavro::__private228::Ok(__Field::__field0),")), std::string::npos) << out;
   EXPECT_NE(out.find(rust("_ => { _kavro::__private228::Ok(__Field::__field0) }")), std::string::npos);
   EXPECT_EQ(out.find("from_utf8_lossy"), std::string::npos);

@@ -32,15 +32,20 @@ syntax::TokenStream visit_seq_method(const Parameters& params, bool reads_elemen
                         {"body", fragment::Stmts{std::move(body)}}});
 }
 
-syntax::TokenStream let_default(const internals::attr::Container& container_attrs) {
+syntax::TokenStream let_default(const internals::attr::Container& container_attrs,
+                                const std::optional<syntax::TokenStream>& value_type) {
   const Default& container_default = container_attrs.default_();
   switch (container_default.kind()) {
     case Default::Kind::Default:
-      return syntax::quote("let __default: Self::Value = _kavro::#private::Default::default();",
-                           {{"private", private_::Private{}}});
-    case Default::Kind::Path:
-      return syntax::quote_spanned(syntax::first_span_of(*container_default.path()), "let __default: Self::Value = #path();",
-                                   {{"path", *container_default.path()}});
+      return syntax::quote("let __default: #ty = _kavro::#private::Default::default();",
+                           {{"ty", value_type ? *value_type : syntax::quote("Self::Value")},
+                            {"private", private_::Private{}}});
+    case Default::Kind::Path: {
+      syntax::Span span = syntax::first_span_of(*container_default.path());
+      return syntax::quote_spanned(span, "let __default: #ty = #path();",
+                                   {{"ty", value_type ? *value_type : syntax::quote_spanned(span, "Self::Value")},
+                                    {"path", *container_default.path()}});
+    }
     case Default::Kind::None:
       break;
   }

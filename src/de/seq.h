@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +32,9 @@ syntax::TokenStream expr_is_missing_seq(size_t index, const internals::ast::Fiel
 // parameter is `_` when no element is read.
 syntax::TokenStream visit_seq_method(const Parameters& params, bool reads_elements, fragment::Fragment body);
 
-// `let __default: Self::Value = ...;` by the container's default, or nothing.
-syntax::TokenStream let_default(const internals::attr::Container& container_attrs);
+// `let __default: TYPE = ...;` by the container's default, or nothing. TYPE
+// is `value_type`, or `Self::Value` for the visitors that build the value.
+syntax::TokenStream let_default(const internals::attr::Container& container_attrs,
+                                const std::optional<syntax::TokenStream>& value_type = std::nullopt);
 
 }  // namespace de

@@ -1,6 +1,7 @@
 // Braced structs and struct variants.
 #include "de/struct_.h"
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -54,26 +55,52 @@ syntax::TokenStream value_arm(const Parameters& params, const Field& field, cons
       {{"var", var}, {"private", priv}, {"name", field.attrs.name().deserialize_name()}, {"visit", visit}});
 }
 
+// A struct's own internal tag key, which its Serialize writes in front of
+// the fields: where unknown keys are denied it is named, to be read back and
+// ignored, unless a field takes that name. Flattened fields are handed every
+// key that no field takes, the tag key too. An enum's tag never reaches its
+// variants.
+std::set<internals::name::Name> ignored_tag_key(const std::vector<FieldWithAliases>& kept,
+                                                const internals::attr::Container& container_attrs, StructMode mode,
+                                                bool has_flatten) {
+  const internals::attr::TagType& tag = container_attrs.tag();
+  if (mode.kind != StructMode::Kind::Struct || tag.kind() != internals::attr::TagType::Kind::Internal ||
+      !container_attrs.deny_unknown_fields() || has_flatten) {
+    return {};
+  }
+  internals::name::Name key(tag.tag(), syntax::Span::call_site());
+  for (const FieldWithAliases& field : kept) {
+    if (field.aliases->contains(key)) return {};
+  }
+  return {key};
+}
+
 }  // namespace
 
 fragment::Stmts deserialize_field_identifier(const std::vector<FieldWithAliases>& kept,
+                                             const std::set<internals::name::Name>& ignored_keys,
                                              const internals::attr::Container& container_attrs, bool has_flatten) {
   private_::Private priv;
   std::optional<syntax::TokenStream> ignore_variant;
   std::optional<syntax::TokenStream> fallthrough;
+  std::vector<FieldWithAliases> by_name_only;
   if (has_flatten) {
     ignore_variant = syntax::quote("__other(_kavro::#private::de::Content<'de>),", {{"private", priv}});
     fallthrough = syntax::quote("_kavro::#private::Ok(__Field::__other(__value))", {{"private", priv}});
   } else if (!container_attrs.deny_unknown_fields()) {
     ignore_variant = syntax::quote("__ignore,");
     fallthrough = syntax::quote("_kavro::#private::Ok(__Field::__ignore)", {{"private", priv}});
+  } else if (!ignored_keys.empty()) {
+    ignore_variant = syntax::quote("__ignore,");
+    by_name_only.push_back(FieldWithAliases{syntax::Ident::make("__ignore"), &ignored_keys});
   }
-  return fragment::Stmts{identifier::deserialize_generated(kept, has_flatten, false, ignore_variant, fallthrough)};
+  return fragment::Stmts{
+      identifier::deserialize_generated(kept, by_name_only, has_flatten, false, ignore_variant, fallthrough)};
 }
 
 Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters& params,
-                         const std::vector<Field>& fields, const internals::attr::Container& container_attrs,
-                         bool has_flatten) {
+                         const std::vector<Field>& fields, const std::set<internals::name::Name>& ignored_keys,
+                         const internals::attr::Container& container_attrs, bool has_flatten) {
   private_::Private priv;
   // Fields read from their own keys wait in optional slots; flattened ones
   // are read from the entries that no field's key took.
@@ -119,7 +146,7 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
                 _kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::ContentVisitor::new())?)));
         })");
     ignored_arm = collect_other.expand({{"private", priv}});
-  } else if (!container_attrs.deny_unknown_fields()) {
+  } else if (!container_attrs.deny_unknown_fields() || !ignored_keys.empty()) {
     static const syntax::Template ignore_other(R"(
         _ => {
             let _ = _kavro::de::MapAccess::next_value::<_kavro::de::IgnoredAny>(&mut __map)?;
@@ -128,7 +155,7 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
   }
 
   syntax::TokenStream match_keys;
-  if (container_attrs.deny_unknown_fields() && slots.empty() && flattened.empty()) {
+  if (container_attrs.deny_unknown_fields() && slots.empty() && flattened.empty() && ignored_keys.empty()) {
     // `__Field` has no variants: any key fails inside the identifier visitor.
     static const syntax::Template no_key(R"(
         _kavro::#private::Option::map(_kavro::de::MapAccess::next_key::<__Field>(&mut __map)?,
@@ -206,6 +233,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
     if (is_kept(fields[i])) kept.push_back(FieldWithAliases{field_i(i), &fields[i].attrs.aliases()});
   }
   bool flatten = has_flatten(fields);
+  std::set<internals::name::Name> ignored_keys = ignored_tag_key(kept, container_attrs, mode, flatten);
 
   syntax::TokenStream methods;
   if (mode.kind != StructMode::Kind::Untagged && !flatten) {
@@ -223,8 +251,8 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
       })");
   visit_map.expand_into(methods, {{"private", priv},
                                   {"delife", delife},
-                                  {"body", fragment::Stmts{deserialize_map(path, params, fields, container_attrs,
-                                                                           flatten)}}});
+                                  {"body", fragment::Stmts{deserialize_map(path, params, fields, ignored_keys,
+                                                                           container_attrs, flatten)}}});
 
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
   syntax::TokenStream seed_impl;
@@ -274,7 +302,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
   }
   return Fragment{Fragment::Block,
                   syntax::quote("#field_visitor #visitor_struct #visitor_impl #seed_impl #fields_item #dispatch",
-                                {{"field_visitor", deserialize_field_identifier(kept, container_attrs, flatten)},
+                                {{"field_visitor", deserialize_field_identifier(kept, ignored_keys, container_attrs, flatten)},
                                  {"visitor_struct", visitor_struct(params)},
                                  {"visitor_impl", visitor_impl(params, expecting, std::move(methods))},
                                  {"seed_impl", seed_impl},

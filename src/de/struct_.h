@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "fragment.h"
@@ -42,13 +43,16 @@ fragment::Fragment deserialize(const Parameters& params, const std::vector<inter
 
 // The `__Field` block for the kept fields, with the extra variant that
 // unknown keys map to (collected with flattened fields, none when denied,
-// ignored otherwise).
+// ignored otherwise). `ignored_keys` are names that map to an ignored
+// variant even when unknown keys are denied.
 fragment::Stmts deserialize_field_identifier(const std::vector<FieldWithAliases>& kept,
+                                             const std::set<internals::name::Name>& ignored_keys,
                                              const internals::attr::Container& container_attrs, bool has_flatten);
 
 // The body of `visit_map`.
 fragment::Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters& params,
                                    const std::vector<internals::ast::Field>& fields,
+                                   const std::set<internals::name::Name>& ignored_keys,
                                    const internals::attr::Container& container_attrs, bool has_flatten);
 
 }  // namespace struct_

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "de/field_values.h"
 #include "de/parameters.h"
 #include "de/seq.h"
 #include "de/visitor_frame.h"
@@ -35,7 +36,7 @@ fragment::Fragment deserialize(const Parameters& params, const std::vector<Field
   bool is_newtype = mode.kind == TupleMode::Kind::Tuple && fields.size() == 1;
 
   syntax::TokenStream methods;
-  if (is_newtype) methods.extend(deserialize_newtype_struct(path, params, fields[0]));
+  if (is_newtype) methods.extend(deserialize_newtype_struct(path, params, fields[0], container_attrs));
   methods.extend(visit_seq_method(params, field_count != 0,
                                   deserialize_seq(path, params, fields, false, container_attrs, expecting)));
 
@@ -69,9 +70,17 @@ fragment::Fragment deserialize(const Parameters& params, const std::vector<Field
 }
 
 syntax::TokenStream deserialize_newtype_struct(const syntax::TokenStream& type_path, const Parameters& params,
-                                               const Field& field) {
+                                               const Field& field,
+                                               const internals::attr::Container& container_attrs) {
+  syntax::TokenStream skipped_input;
   syntax::TokenStream value;
-  if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
+  if (field.attrs.skip_deserializing()) {
+    // The input is still consumed, as any value the deserializer hands over
+    // must be; nothing of it is kept, so the field's type needs no bound.
+    skipped_input = syntax::quote("let _ = <_kavro::de::IgnoredAny as _kavro::Deserialize>::deserialize(__e)?; #let_default",
+                                  {{"let_default", let_default(container_attrs)}});
+    value = syntax::to_token_stream(fragment::Expr{expr_is_missing(field, container_attrs)});
+  } else if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
     // `__e` is ours, at the call site; the call's punctuation is the path's.
     value = syntax::quote_spanned(syntax::first_span_of(*with), "#path(#e)?", {{"path", *with}, {"e", syntax::Ident::make("__e")}});
   } else {
@@ -86,10 +95,12 @@ syntax::TokenStream deserialize_newtype_struct(const syntax::TokenStream& type_p
       where
           __E: _kavro::Deserializer<#delife>,
       {
+          #skipped_input
           let __field0: #ty = #value;
           _kavro::#private::Ok(#result)
       })");
-  return method.expand({{"private", private_::Private{}},
+  return method.expand({{"skipped_input", skipped_input},
+                        {"private", private_::Private{}},
                         {"delife", params.borrowed_lifetimes.de_lifetime()},
                         {"ty", *field.ty},
                         {"value", value},

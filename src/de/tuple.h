@@ -33,9 +33,12 @@ namespace tuple {
 fragment::Fragment deserialize(const Parameters& params, const std::vector<internals::ast::Field>& fields,
                                const internals::attr::Container& container_attrs, TupleMode mode);
 
-// The `visit_newtype_struct` method of a struct with exactly one field.
+// The `visit_newtype_struct` method of a struct with exactly one field. A
+// skipped field reads the input as ignored and takes the value `visit_seq`
+// gives it.
 syntax::TokenStream deserialize_newtype_struct(const syntax::TokenStream& type_path, const Parameters& params,
-                                               const internals::ast::Field& field);
+                                               const internals::ast::Field& field,
+                                               const internals::attr::Container& container_attrs);
 
 }  // namespace tuple
 

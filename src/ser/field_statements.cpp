@@ -88,18 +88,40 @@ bool any_serialized(const std::vector<Field>& fields) {
   return false;
 }
 
+namespace {
+
+// rustc parses a sum as nested binary expressions and, thousands of terms
+// deep, overflows its stack. Runs of `+ 1` longer than any written item
+// has are therefore one literal; shorter runs keep a term per field.
+constexpr size_t longest_unfolded_run = 64;
+
+void append_constant_run(syntax::TokenStream& out, size_t run) {
+  if (run > longest_unfolded_run) {
+    syntax::quote_into(out, "+ #count", {{"count", syntax::Literal::integer(run)}});
+    return;
+  }
+  for (size_t i = 0; i < run; ++i) syntax::quote_into(out, "+ 1");
+}
+
+}  // namespace
+
 syntax::TokenStream length_terms(const std::vector<Field>& fields, const FieldExpr& field_expr) {
   syntax::TokenStream out;
+  size_t run = 0;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields[i];
     if (field.attrs.skip_serializing()) continue;
-    if (const syntax::ExprPath* predicate = field.attrs.skip_serializing_if()) {
-      syntax::quote_into(out, "+ if #predicate(#expr) { 0 } else { 1 }",
-                         {{"predicate", *predicate}, {"expr", field_expr(field, i)}});
-    } else {
-      syntax::quote_into(out, "+ 1");
+    const syntax::ExprPath* predicate = field.attrs.skip_serializing_if();
+    if (!predicate) {
+      ++run;
+      continue;
     }
+    append_constant_run(out, run);
+    run = 0;
+    syntax::quote_into(out, "+ if #predicate(#expr) { 0 } else { 1 }",
+                       {{"predicate", *predicate}, {"expr", field_expr(field, i)}});
   }
+  append_constant_run(out, run);
   return out;
 }
 

@@ -51,7 +51,8 @@ bool any_serialized(const std::vector<internals::ast::Field>& fields);
 using FieldExpr = std::function<syntax::TokenStream(const internals::ast::Field& field, size_t index)>;
 
 // `+ 1`, or `+ if PATH(EXPR) { 0 } else { 1 }` with the field's
-// `skip_serializing_if` path, for every field that is not skipped.
+// `skip_serializing_if` path, for every field that is not skipped; a run of
+// more than 64 `+ 1` terms is written as one `+ N`.
 syntax::TokenStream length_terms(const std::vector<internals::ast::Field>& fields, const FieldExpr& field_expr);
 
 // One statement per field that is not skipped. With `is_enum` the fields are

@@ -13,7 +13,8 @@ namespace ser {
 struct Parameters;
 
 fragment::Fragment serialize_unit_struct(const internals::attr::Container& container_attrs);
-// The only field is always serialized, whatever its skip attributes say.
+// The only field is always serialized, whatever its `skip_serializing_if`
+// says; a skipped one is written by `serialize_tuple_struct`.
 fragment::Fragment serialize_newtype_struct(const Parameters& params, const internals::ast::Field& field,
                                             const internals::attr::Container& container_attrs);
 fragment::Fragment serialize_tuple_struct(const Parameters& params, const std::vector<internals::ast::Field>& fields,

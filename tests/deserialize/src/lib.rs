@@ -22,6 +22,24 @@ pub struct Empty();
 #[derive(Deserialize, Debug, PartialEq)]
 pub struct Tuple(pub u8, #[kavro(skip_deserializing)] pub u16, pub u32);
 
+/// Its only field is skipped, so `T` needs a default and nothing more.
+#[derive(Deserialize, Debug, PartialEq)]
+pub struct SkippedNewtype<T>(#[kavro(skip_deserializing)] pub T);
+
+/// Implements no runtime trait.
+#[derive(Default, Debug, PartialEq)]
+pub struct Opaque(pub u8);
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(default)]
+pub struct DefaultedNewtype(#[kavro(skip_deserializing)] pub u8);
+
+impl Default for DefaultedNewtype {
+    fn default() -> Self {
+        DefaultedNewtype(5)
+    }
+}
+
 #[derive(Deserialize, Debug, PartialEq)]
 #[kavro(expecting = "a pair", default)]
 pub struct Pair(pub u8, pub u8);
@@ -65,6 +83,17 @@ pub struct Strict {
 #[derive(Deserialize, Debug, PartialEq)]
 #[kavro(deny_unknown_fields)]
 pub struct StrictNothing {}
+
+/// Reads back the tag key its Serialize writes, though it denies unknown keys.
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "kind", deny_unknown_fields)]
+pub struct TaggedStrict {
+    pub a: u8,
+}
+
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "kind", deny_unknown_fields)]
+pub struct TaggedStrictNothing {}
 
 #[derive(Deserialize, Debug, PartialEq)]
 #[kavro(default = "Defaults::make")]
@@ -138,6 +167,20 @@ pub struct FlattenedStrict {
 pub struct Transparent<T> {
     pub inner: u8,
     pub marker: PhantomData<T>,
+}
+
+#[derive(Deserialize, Debug, PartialEq)]
+#[kavro(transparent, default = "TransparentDefaulted::make")]
+pub struct TransparentDefaulted {
+    pub inner: u8,
+    #[kavro(skip_deserializing)]
+    pub kept: String,
+}
+
+impl TransparentDefaulted {
+    pub fn make() -> Self {
+        TransparentDefaulted { inner: 1, kept: "from the default".to_owned() }
+    }
 }
 
 #[derive(Deserialize, Debug, PartialEq)]
@@ -323,6 +366,14 @@ pub enum Adjacent {
     Tuple(u8, u8),
     Struct { x: u8 },
     Optional(Option<u8>),
+}
+
+/// A skipped field is written with no content, and read back from none.
+#[derive(kavro_derive::Serialize, Deserialize, Debug, PartialEq)]
+#[kavro(tag = "t", content = "c")]
+pub enum Light<T> {
+    Off,
+    Dim(#[kavro(skip)] T),
 }
 
 #[derive(Deserialize, Debug, PartialEq)]

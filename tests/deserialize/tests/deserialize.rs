@@ -6,7 +6,7 @@
 
 use deserialize_e2e::*;
 use kavro_test::Token as T;
-use kavro_test::{assert_de_tokens, assert_de_tokens_compact, assert_de_tokens_error};
+use kavro_test::{assert_de_tokens, assert_de_tokens_compact, assert_de_tokens_error, assert_tokens};
 use std::borrow::Cow;
 use std::collections::BTreeMap;
 use std::marker::PhantomData;
@@ -21,6 +21,17 @@ fn unit_newtype_and_tuple_structs() {
         &[T::TupleStruct { name: "Tuple", len: 2 }, T::U8(1), T::U32(3), T::TupleStructEnd],
     );
     assert_de_tokens_compact(&Old, &[T::UnitStruct { name: "Old" }]);
+}
+
+#[test]
+fn skipped_newtype_fields_ignore_the_content_of_either_form() {
+    let skipped = SkippedNewtype(Opaque(0));
+    let name = "SkippedNewtype";
+    assert_de_tokens(&skipped, &[T::NewtypeStruct { name }, T::Str("ignored")]);
+    assert_de_tokens(&skipped, &[T::NewtypeStruct { name }, T::Map { len: Some(1) }, T::Str("a"), T::U8(1), T::MapEnd]);
+    assert_de_tokens(&skipped, &[T::TupleStruct { name, len: 0 }, T::TupleStructEnd]);
+    // The container default's field, as in the sequence form.
+    assert_de_tokens(&DefaultedNewtype(5), &[T::NewtypeStruct { name: "DefaultedNewtype" }, T::U8(9)]);
 }
 
 #[test]
@@ -112,6 +123,31 @@ fn unknown_fields_denied() {
 }
 
 #[test]
+fn tagged_structs_read_back_their_tag_key_and_deny_the_others() {
+    assert_tokens(
+        &TaggedStrict { a: 1 },
+        &[T::Struct { name: "TaggedStrict", len: 2 }, T::Str("kind"), T::Str("TaggedStrict"), T::Str("a"), T::U8(1), T::StructEnd],
+    );
+    // The tag's value is not looked at, and the key may stand anywhere.
+    assert_de_tokens(
+        &TaggedStrict { a: 1 },
+        &[T::Map { len: Some(2) }, T::Str("a"), T::U8(1), T::Bytes(b"kind"), T::Seq { len: Some(0) }, T::SeqEnd, T::MapEnd],
+    );
+    assert_de_tokens_error::<TaggedStrict>(
+        &[T::Struct { name: "TaggedStrict", len: 2 }, T::Str("kind"), T::Str("TaggedStrict"), T::Str("b"), T::U8(1), T::StructEnd],
+        "unknown field `b`, expected `a`",
+    );
+    assert_tokens(
+        &TaggedStrictNothing {},
+        &[T::Struct { name: "TaggedStrictNothing", len: 1 }, T::Str("kind"), T::Str("TaggedStrictNothing"), T::StructEnd],
+    );
+    assert_de_tokens_error::<TaggedStrictNothing>(
+        &[T::Struct { name: "TaggedStrictNothing", len: 1 }, T::Str("a"), T::U8(1), T::StructEnd],
+        "unknown field `a`, there are no fields",
+    );
+}
+
+#[test]
 fn deserialize_with_functions() {
     assert_de_tokens(
         &With { a: 6, b: 1 },
@@ -174,6 +210,7 @@ fn flattened_fields_collect_other_keys() {
 #[test]
 fn conversions_and_transparent() {
     assert_de_tokens(&Transparent::<String> { inner: 4, marker: PhantomData }, &[T::U8(4)]);
+    assert_de_tokens(&TransparentDefaulted { inner: 4, kept: "from the default".to_owned() }, &[T::U8(4)]);
     assert_de_tokens(&FromU8(40), &[T::U8(4)]);
     assert_de_tokens(&Positive(3), &[T::I8(3)]);
     assert_de_tokens_error::<Positive>(&[T::I8(-1)], "-1 is not positive");

@@ -193,6 +193,17 @@ fn adjacently_tagged_key_orders_missing_and_repeated_keys() {
 }
 
 #[test]
+fn adjacently_tagged_skipped_newtype_field_takes_its_default_with_or_without_content() {
+    let dim = Light::Dim(Opaque(0));
+    assert_tokens(
+        &dim,
+        &[T::Struct { name: "Light", len: 1 }, T::Str("t"), T::UnitVariant { name: "Light", index: 1, variant: "Dim" }, T::StructEnd],
+    );
+    assert_de_tokens(&dim, &[T::Map { len: Some(2) }, T::Str("t"), T::Str("Dim"), T::Str("c"), T::Unit, T::MapEnd]);
+    assert_de_tokens(&dim, &[T::Map { len: Some(2) }, T::Str("c"), T::Unit, T::Str("t"), T::Str("Dim"), T::MapEnd]);
+}
+
+#[test]
 fn adjacently_tagged_deny_unknown_fields_refuses_other_keys() {
     assert_de_tokens(&AdjacentStrict::A(1), &[T::Map { len: Some(2) }, T::Str("t"), T::Str("A"), T::Str("c"), T::U8(1), T::MapEnd]);
     assert_de_tokens_error::<AdjacentStrict>(

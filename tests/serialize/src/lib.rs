@@ -33,6 +33,13 @@ pub struct Newtype(pub u8);
 #[derive(Serialize)]
 pub struct Tuple(pub u8, #[kavro(skip_serializing)] pub u8, pub u16);
 
+/// Its only field is skipped, so nothing asks `T` to be serializable.
+#[derive(Serialize)]
+pub struct SkippedNewtype<T>(#[kavro(skip_serializing)] pub T);
+
+/// Implements no runtime trait.
+pub struct Opaque;
+
 #[derive(Serialize)]
 #[kavro(rename_all = "camelCase")]
 pub struct Braced<'a, T> {
@@ -187,6 +194,17 @@ pub mod other {
         Dot,
         Line(i32),
     }
+
+    pub struct Meters(u32);
+
+    impl Meters {
+        pub fn new(value: u32) -> Meters {
+            Meters(value)
+        }
+        pub fn value(&self) -> u32 {
+            self.0
+        }
+    }
 }
 
 #[derive(Serialize)]
@@ -205,11 +223,21 @@ pub enum ShapeDef {
 }
 
 #[derive(Serialize)]
+#[kavro(remote = "other::Meters", transparent)]
+pub struct MetersDef(#[kavro(getter = "other::Meters::value")] u32);
+
+#[derive(Serialize)]
 pub struct UsesRemote {
     #[kavro(with = "PointDef")]
     pub point: other::Point,
     #[kavro(with = "ShapeDef")]
     pub shape: other::Shape,
+}
+
+#[derive(Serialize)]
+pub struct UsesTransparentRemote {
+    #[kavro(with = "MetersDef")]
+    pub length: other::Meters,
 }
 
 #[derive(Serialize)]

@@ -15,6 +15,7 @@ fn structs() {
         &Tuple(1, 2, 3),
         &[T::TupleStruct { name: "Tuple", len: 2 }, T::U8(1), T::U16(3), T::TupleStructEnd],
     );
+    assert_ser_tokens(&SkippedNewtype(Opaque), &[T::TupleStruct { name: "SkippedNewtype", len: 0 }, T::TupleStructEnd]);
     assert_ser_tokens(&Generic { value: 5u32 }, &[T::Struct { name: "Generic", len: 1 }, T::Str("value"), T::U32(5), T::StructEnd]);
     assert_ser_tokens(&Transparent(4), &[T::U8(4)]);
     assert_ser_tokens(&Converted(4), &[T::U16(40)]);
@@ -219,6 +220,14 @@ fn remote_types_through_with() {
     assert_ser_tokens(
         &dot.shape_only(),
         &[T::UnitVariant { name: "ShapeDef", index: 0, variant: "Dot" }],
+    );
+}
+
+#[test]
+fn transparent_remote_reads_through_its_getter() {
+    assert_ser_tokens(
+        &UsesTransparentRemote { length: other::Meters::new(12) },
+        &[T::Struct { name: "UsesTransparentRemote", len: 1 }, T::Str("length"), T::U32(12), T::StructEnd],
     );
 }
 

@@ -1,0 +1,1 @@
+#[kavro(tag = "t", content = "c")] enum Light<T> { Off, Dim(#[kavro(skip_deserializing)] T) }

@@ -1,0 +1,1 @@
+#[kavro(default)] struct S(#[kavro(skip_deserializing)] u8);

@@ -1,0 +1,1 @@
+struct Opt<T>(#[kavro(skip_deserializing)] T);

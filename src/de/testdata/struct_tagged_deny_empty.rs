@@ -1,0 +1,1 @@
+#[kavro(tag = "kind", deny_unknown_fields)] struct Tagged {}

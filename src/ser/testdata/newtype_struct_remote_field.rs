@@ -1,0 +1,1 @@
+#[kavro(remote = "a::N")] struct NDef(u8);

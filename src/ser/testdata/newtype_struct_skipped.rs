@@ -1,0 +1,1 @@
+struct N<T>(#[kavro(skip_serializing)] T);
