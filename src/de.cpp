@@ -18,10 +18,10 @@
 #include "fragment.h"
 #include "internals/ast.h"
 #include "internals/ctxt.h"
-#include "internals/prologue.h"
 #include "internals/ungroup.h"
 #include "pretend.h"
 #include "private.h"
+#include "prologue.h"
 #include "syntax/derive_input.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
@@ -89,7 +89,7 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
 
 syntax::Result<syntax::TokenStream> expand_derive_deserialize(syntax::DeriveInput& input) {
   internals::ast::Container container =
-      KAVRO_TRY(internals::run_prologue(input, internals::DeriveKind::Deserialize, precondition));
+      KAVRO_TRY(run_prologue(input, internals::DeriveKind::Deserialize, precondition));
 
   Parameters params(container);
   return dummy::wrap_in_const(container.attrs.custom_kavro_path(),

@@ -9,9 +9,9 @@
 #include "fragment.h"
 #include "internals/ast.h"
 #include "internals/ctxt.h"
-#include "internals/prologue.h"
 #include "pretend.h"
 #include "private.h"
+#include "prologue.h"
 #include "ser/enum_.h"
 #include "ser/field_statements.h"
 #include "ser/parameters.h"
@@ -79,7 +79,7 @@ syntax::TokenStream implementation(const Container& container, const Parameters&
 
 syntax::Result<syntax::TokenStream> expand_derive_serialize(syntax::DeriveInput& input) {
   internals::ast::Container container =
-      KAVRO_TRY(internals::run_prologue(input, internals::DeriveKind::Serialize, precondition));
+      KAVRO_TRY(run_prologue(input, internals::DeriveKind::Serialize, precondition));
 
   Parameters params(container);
   return dummy::wrap_in_const(container.attrs.custom_kavro_path(),

@@ -18,6 +18,38 @@ macro_rules! reject_scalars {
     )*};
 }
 
+// The four sequence-like shapes, which neither a flattened field nor an
+// internally tagged newtype can be: each is refused like a scalar.
+macro_rules! reject_sequences {
+    () => {
+        fn serialize_seq(self, _len: Option<usize>) -> Result<Self::SerializeSeq, Self::Error> {
+            Err(self.reject("a sequence"))
+        }
+
+        fn serialize_tuple(self, _len: usize) -> Result<Self::SerializeTuple, Self::Error> {
+            Err(self.reject("a tuple"))
+        }
+
+        fn serialize_tuple_struct(
+            self,
+            _name: &'static str,
+            _len: usize,
+        ) -> Result<Self::SerializeTupleStruct, Self::Error> {
+            Err(self.reject("a tuple struct"))
+        }
+
+        fn serialize_tuple_variant(
+            self,
+            _name: &'static str,
+            _variant_index: u32,
+            _variant: &'static str,
+            _len: usize,
+        ) -> Result<Self::SerializeTupleVariant, Self::Error> {
+            Err(self.reject("a tuple variant"))
+        }
+    };
+}
+
 mod flat_map;
 mod tagged_newtype;
 

@@ -128,31 +128,7 @@ impl<S: Serializer> Serializer for TaggingSerializer<S> {
         Err(self.reject("a newtype variant"))
     }
 
-    fn serialize_seq(self, _len: Option<usize>) -> Result<Self::SerializeSeq, S::Error> {
-        Err(self.reject("a sequence"))
-    }
-
-    fn serialize_tuple(self, _len: usize) -> Result<Self::SerializeTuple, S::Error> {
-        Err(self.reject("a tuple"))
-    }
-
-    fn serialize_tuple_struct(
-        self,
-        _name: &'static str,
-        _len: usize,
-    ) -> Result<Self::SerializeTupleStruct, S::Error> {
-        Err(self.reject("a tuple struct"))
-    }
-
-    fn serialize_tuple_variant(
-        self,
-        _name: &'static str,
-        _variant_index: u32,
-        _variant: &'static str,
-        _len: usize,
-    ) -> Result<Self::SerializeTupleVariant, S::Error> {
-        Err(self.reject("a tuple variant"))
-    }
+    reject_sequences!();
 
     fn serialize_map(self, len: Option<usize>) -> Result<Self::SerializeMap, S::Error> {
         let mut state = self.delegate.serialize_map(len.map(|len| len.saturating_add(1)))?;

@@ -1,17 +1,15 @@
-#include "internals/prologue.h"
+#include "prologue.h"
 
 #include "internals/receiver.h"
 #include "private.h"
 #include "syntax/panic.h"
 
-namespace internals {
-
-syntax::Result<ast::Container> run_prologue(syntax::DeriveInput& input, DeriveKind derive,
-                                            Precondition precondition) {
-  receiver::replace_receiver(input);
-  ctxt::Ctxt cx;
+syntax::Result<internals::ast::Container> run_prologue(syntax::DeriveInput& input, internals::DeriveKind derive,
+                                                       Precondition precondition) {
+  internals::receiver::replace_receiver(input);
+  internals::ctxt::Ctxt cx;
   syntax::Ident private_ident = private_::ident();
-  std::optional<ast::Container> container = ast::Container::from_ast(cx, input, derive, private_ident);
+  std::optional<internals::ast::Container> container = internals::ast::Container::from_ast(cx, input, derive, private_ident);
   if (!container) {
     // Only a union gives no model, and it always records why.
     KAVRO_TRY(std::move(cx).check());
@@ -21,5 +19,3 @@ syntax::Result<ast::Container> run_prologue(syntax::DeriveInput& input, DeriveKi
   KAVRO_TRY(std::move(cx).check());
   return std::move(*container);
 }
-
-}  // namespace internals
