@@ -19,6 +19,17 @@ pub struct Job {
     pub weight: u64,
 }
 
+/// How many compiles could ever run at once: cargo's job count, at most the
+/// machine's cores.
+pub fn parallel_limit() -> usize {
+    let cores = thread::available_parallelism().map_or(1, |n| n.get());
+    let allowed = env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse::<usize>().ok())
+        .unwrap_or(cores);
+    allowed.min(cores)
+}
+
 /// Compiles every job; prints the compiler's warnings through cargo, and
 /// turns failures into one error that shows what the compiler said.
 pub fn compile_all(toolchain: &Toolchain, mut jobs: Vec<Job>) -> Result<(), BuildError> {
@@ -27,14 +38,9 @@ pub fn compile_all(toolchain: &Toolchain, mut jobs: Vec<Job>) -> Result<(), Buil
     }
     jobs.sort_by(|a, b| b.weight.cmp(&a.weight));
     let jobserver = Jobserver::from_env();
-    let cores = thread::available_parallelism().map_or(1, |n| n.get());
-    let allowed = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(cores);
     // With a jobserver, cargo's tokens bound the compiles; the workers only
     // need to be as many as could ever run at once.
-    let workers = allowed.min(cores).clamp(1, jobs.len());
+    let workers = parallel_limit().clamp(1, jobs.len());
     let next = AtomicUsize::new(0);
     let outcomes = Mutex::new(Vec::new());
     thread::scope(|scope| {

@@ -40,7 +40,8 @@ fn build() -> Result<(), BuildError> {
         return link_prebuilt(Path::new(&archive), &toolchain, &src);
     }
     let sources = units::engine_sources(&src).map_err(BuildError)?;
-    let grouping = units::group(&sources, &src, &obj_dir.join("units"));
+    let unit_count = units::unit_count(compile::parallel_limit());
+    let grouping = units::group(&sources, &src, &obj_dir.join("units"), unit_count);
 
     // Objects built with other flags are all stale.
     let fingerprint_file = obj_dir.join("flags");

@@ -14,10 +14,18 @@
 use std::fs;
 use std::path::{Path, PathBuf};
 
-/// How many units the engine is compiled as: enough to use the cores a
-/// machine has for a build, few enough that the headers every unit parses
-/// stay a small part of the work.
-pub const UNIT_COUNT: usize = 12;
+/// How many units the engine is compiled as: one per compile that can run at
+/// once, so every core a build has is used, and no more, since each unit
+/// parses and instantiates the shared headers again (with 4 jobs, 4 units
+/// took a sixth to a third less CPU than 12). Past 12 the headers grow to a
+/// large part of the work.
+pub fn unit_count(parallel: usize) -> usize {
+    parallel.clamp(MIN_UNITS, MAX_UNITS)
+}
+
+// The syntax layer and the rest never share a unit.
+const MIN_UNITS: usize = 2;
+const MAX_UNITS: usize = 12;
 
 pub struct Source {
     pub path: PathBuf,
@@ -50,8 +58,11 @@ pub fn engine_sources(src: &Path) -> Result<Vec<Source>, String> {
 }
 
 /// The grouping recorded in `record` if it covers exactly `sources`, or a
-/// new one, recorded there. Each unit lists its files in path order.
-pub fn group(sources: &[Source], src: &Path, record: &Path) -> Vec<Vec<PathBuf>> {
+/// new one of `count` units, recorded there. A recorded grouping is kept
+/// even when `count` has changed since, so that a build with another job
+/// count does not recompile everything. Each unit lists its files in path
+/// order.
+pub fn group(sources: &[Source], src: &Path, record: &Path, count: usize) -> Vec<Vec<PathBuf>> {
     let paths: Vec<&Path> = sources.iter().map(|s| s.path.as_path()).collect();
     if let Some(units) = read_record(record) {
         let mut recorded: Vec<&Path> = units.iter().flatten().map(PathBuf::as_path).collect();
@@ -65,9 +76,10 @@ pub fn group(sources: &[Source], src: &Path, record: &Path) -> Vec<Vec<PathBuf>>
     let size = |layer: &[&Source]| layer.iter().map(|s| s.size).sum::<u64>();
     let total = (size(&syntax) + size(&rest)).max(1);
     // Units shared out in proportion to each layer's size.
-    let syntax_units = ((size(&syntax) * UNIT_COUNT as u64 + total / 2) / total).clamp(1, UNIT_COUNT as u64 - 1) as usize;
+    let count = count.max(MIN_UNITS);
+    let syntax_units = ((size(&syntax) * count as u64 + total / 2) / total).clamp(1, count as u64 - 1) as usize;
     let mut units = balance(&syntax, syntax_units);
-    units.extend(balance(&rest, UNIT_COUNT - syntax_units));
+    units.extend(balance(&rest, count - syntax_units));
     let text: String = units
         .iter()
         .map(|unit| unit.iter().map(|p| format!("{}\n", p.display())).collect::<String>() + "\n")
