@@ -22,7 +22,7 @@ pub fn expand(entry: EntryPoint, derive_id: u32, input: TokenStream) -> TokenStr
     if let Some(clock) = clock.as_mut() {
         clock.engine_ends();
     }
-    let tokens = rebuild(answer.bytes(), &spans);
+    let tokens = rebuild(answer.bytes(), &spans, clock.as_mut());
     if let Some(clock) = clock {
         clock.finish();
     }
@@ -125,7 +125,7 @@ impl Frame {
 
 /// Builds the compiler's tokens in the same pass that validates the
 /// buffer: a malformed buffer stops with a panic at its first fault.
-fn rebuild(bytes: &[u8], spans: &[Span]) -> TokenStream {
+fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> TokenStream {
     let malformed = |fault: String| -> ! { panic!("malformed token buffer from the kavro engine: {fault}") };
     let count = u32::try_from(spans.len()).expect("span table fits its handles");
     let mut reader = wire::Reader::new(bytes, count).unwrap_or_else(|fault| malformed(fault));
@@ -154,9 +154,13 @@ fn rebuild(bytes: &[u8], spans: &[Span]) -> TokenStream {
                 group.into()
             }
             Event::Text { text } => {
+                let started = clock.as_ref().map(|_| Clock::now());
                 let parsed: TokenStream = text.parse().unwrap_or_else(|_| {
                     panic!("the kavro engine produced text that does not parse: {text}")
                 });
+                if let (Some(clock), Some(started)) = (clock.as_deref_mut(), started) {
+                    clock.compiler_parsed_since(started);
+                }
                 frame.flush();
                 frame.pieces.push(parsed);
                 continue;

@@ -1,13 +1,16 @@
 //! The split of a derive's cost, for the expansion benchmark: with the
 //! environment variable `KAVRO_TIMINGS` naming a file, each derive appends
 //! one line `kavro-timing glue_in=.. decode=.. parse=.. generate=..
-//! encode=.. glue_out=..` (nanoseconds) to it. Without it, no clock is read.
+//! encode=.. glue_out=.. compiler_parse=..` (nanoseconds) to it, where
+//! `compiler_parse` is the part of `glue_out` that the compiler's own parser
+//! spends reading runs of text, the work it does for source text too.
+//! Without it, no clock is read.
 
 use std::fs::OpenOptions;
 use std::io::Write;
 use std::path::PathBuf;
 use std::sync::OnceLock;
-use std::time::Instant;
+use std::time::{Duration, Instant};
 
 extern "C" {
     fn kavro_engine_enable_timings(on: u32);
@@ -33,6 +36,7 @@ pub struct Clock {
     start: Instant,
     engine_start: Instant,
     engine_end: Instant,
+    compiler_parse: Duration,
 }
 
 impl Clock {
@@ -43,7 +47,16 @@ impl Clock {
             start: now,
             engine_start: now,
             engine_end: now,
+            compiler_parse: Duration::ZERO,
         })
+    }
+
+    pub fn now() -> Instant {
+        Instant::now()
+    }
+
+    pub fn compiler_parsed_since(&mut self, started: Instant) {
+        self.compiler_parse += started.elapsed();
     }
 
     pub fn engine_starts(&mut self) {
@@ -62,8 +75,9 @@ impl Clock {
         // SAFETY: the engine writes exactly four counters.
         unsafe { kavro_engine_take_timings(phases.as_mut_ptr()) };
         let [decode, parse, generate, encode] = phases;
+        let compiler_parse = self.compiler_parse.as_nanos();
         let line = format!(
-            "kavro-timing glue_in={glue_in} decode={decode} parse={parse} generate={generate} encode={encode} glue_out={glue_out}\n"
+            "kavro-timing glue_in={glue_in} decode={decode} parse={parse} generate={generate} encode={encode} glue_out={glue_out} compiler_parse={compiler_parse}\n"
         );
         if let Some(path) = target() {
             if let Ok(mut file) = OpenOptions::new().create(true).append(true).open(path) {
