@@ -206,8 +206,9 @@ Fragment deserialize_transparent(const Container& container, const Parameters& p
         break;
     }
   }
-  syntax::TokenStream value = syntax::quote("#this_value { #(#member: #value),* }",
-                                            {{"this_value", params.this_value}, {"member", members}, {"value", values}});
+  syntax::TokenStream value =
+      syntax::quote("#this_value { #(#member: #value),* }",
+                    {{"this_value", params.this_value}, {"member", members}, {"value", values}});
   if (reads_container_default) {
     syntax::TokenStream value_type = syntax::quote(
         "#this_type #ty_generics",

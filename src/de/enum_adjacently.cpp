@@ -40,9 +40,10 @@ syntax::TokenStream missing_content(const Parameters& params,
   for (const enum_::DeserializedVariant& d : deserialized) {
     const Variant& variant = *d.variant;
     if (effective_style(variant) == Style::Unit) {
-      arms.push_back(syntax::quote(
-          "__Field::#id => _kavro::#private::Ok(#value),",
-          {{"id", d.id}, {"private", priv}, {"value", enum_untagged::unit_variant_value(params, variant, container_attrs)}}));
+      arms.push_back(syntax::quote("__Field::#id => _kavro::#private::Ok(#value),",
+                                   {{"id", d.id},
+                                    {"private", priv},
+                                    {"value", enum_untagged::unit_variant_value(params, variant, container_attrs)}}));
     } else if (variant.style == Style::Newtype && !variant.attrs.deserialize_with()) {
       // The runtime call points at the variant, where its type's bound is.
       syntax::TokenStream missing_field = syntax::quote_spanned(
@@ -313,8 +314,9 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
       expecting_text(syntax::format("adjacently tagged enum {}", params.type_name()), container_attrs);
   Keys keys{syntax::Literal::string(tag), syntax::Literal::string(content)};
   MapReads reads = map_reads(params, keys, container_attrs.deny_unknown_fields());
-  syntax::TokenStream visit_map = visit_map_body(reads, keys, missing_content(params, deserialized, container_attrs, keys.content),
-                                                 finish_content_then_tag(reads, !arms.empty()));
+  syntax::TokenStream visit_map =
+      visit_map_body(reads, keys, missing_content(params, deserialized, container_attrs, keys.content),
+                     finish_content_then_tag(reads, !arms.empty()));
   static const syntax::Template body(R"(
       #variant_visitor
       #variants_item

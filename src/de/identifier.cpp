@@ -80,7 +80,8 @@ syntax::TokenStream collecting_methods() {
 }  // namespace
 
 Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std::vector<FieldWithAliases>& fields,
-                                const std::vector<FieldWithAliases>& by_name_only, bool is_variant, const std::optional<syntax::TokenStream>& fallthrough,
+                                const std::vector<FieldWithAliases>& by_name_only, bool is_variant,
+                                const std::optional<syntax::TokenStream>& fallthrough,
                                 const std::optional<syntax::TokenStream>& fallthrough_borrowed,
                                 bool collect_other_fields, std::optional<std::string_view> expecting,
                                 const syntax::Lifetime& borrowed_lifetime) {
@@ -190,8 +191,8 @@ Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields,
   syntax::TokenStream lifetime = collect_other_fields ? syntax::quote("<'de>") : syntax::TokenStream{};
   std::vector<syntax::Ident> idents;
   for (const FieldWithAliases& field : fields) idents.push_back(field.ident);
-  Fragment methods = deserialize_identifier(syntax::quote("__Field"), fields, by_name_only, is_variant, fallthrough, std::nullopt,
-                                            collect_other_fields, std::nullopt);
+  Fragment methods = deserialize_identifier(syntax::quote("__Field"), fields, by_name_only, is_variant, fallthrough,
+                                            std::nullopt, collect_other_fields, std::nullopt);
   static const syntax::Template block(R"(
       #[allow(non_camel_case_types)]
       #[doc(hidden)]
@@ -287,8 +288,8 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
   syntax::Lifetime delife = params.borrowed_lifetimes.de_lifetime();
   // With a `'static` visitor the borrowed input lives for `'static` too;
   // there is no `'de` in scope to name.
-  Fragment methods = deserialize_identifier(this_value, entries, {}, is_variant, fallthrough, fallthrough_borrowed, false,
-                                            container_attrs.expecting(), delife);
+  Fragment methods = deserialize_identifier(this_value, entries, {}, is_variant, fallthrough, fallthrough_borrowed,
+                                            false, container_attrs.expecting(), delife);
   static const syntax::Template block(R"(
       #names_const
       #[doc(hidden)]

@@ -46,7 +46,8 @@ TEST(DeserializeGenerated, FallthroughReplacesEveryUnknownArm) {
   std::set<internals::name::Name> a = names({"A"});
   std::vector<de::FieldWithAliases> entries{{syntax::Ident::make("__field0"), &a}};
   syntax::TokenStream other = syntax::quote("_kavro::__private228::Ok(__Field::__field0)");
-  std::string out = printed(fragment::Stmts{de::identifier::deserialize_generated(entries, {}, false, true, {}, other)});
+  std::string out =
+      printed(fragment::Stmts{de::identifier::deserialize_generated(entries, {}, false, true, {}, other)});
   EXPECT_NE(out.find(rust("_ => _kavro::__private228::Ok(__Field::__field0),")), std::string::npos) << out;
   EXPECT_NE(out.find(rust("_ => { _kavro::__private228::Ok(__Field::__field0) }")), std::string::npos);
   EXPECT_EQ(out.find("from_utf8_lossy"), std::string::npos);

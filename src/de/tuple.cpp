@@ -77,8 +77,9 @@ syntax::TokenStream deserialize_newtype_struct(const syntax::TokenStream& type_p
   if (field.attrs.skip_deserializing()) {
     // The input is still consumed, as any value the deserializer hands over
     // must be; nothing of it is kept, so the field's type needs no bound.
-    skipped_input = syntax::quote("let _ = <_kavro::de::IgnoredAny as _kavro::Deserialize>::deserialize(__e)?; #let_default",
-                                  {{"let_default", let_default(container_attrs)}});
+    skipped_input =
+        syntax::quote("let _ = <_kavro::de::IgnoredAny as _kavro::Deserialize>::deserialize(__e)?; #let_default",
+                      {{"let_default", let_default(container_attrs)}});
     value = syntax::to_token_stream(fragment::Expr{expr_is_missing(field, container_attrs)});
   } else if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
     // `__e` is ours, at the call site; the call's punctuation is the path's.
