@@ -15,7 +15,6 @@ const PUNCT: u8 = 4;
 const LITERAL: u8 = 5;
 const TEXT: u8 = 6;
 
-
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Delimiter {
     Parenthesis = 0,

@@ -8,6 +8,7 @@ use std::sync::atomic::{AtomicUsize, Ordering};
 use std::sync::Mutex;
 use std::thread;
 
+use crate::depfile;
 use crate::jobserver::Jobserver;
 use crate::toolchain::{BuildError, Toolchain};
 
@@ -17,6 +18,14 @@ pub struct Job {
     pub depfile: PathBuf,
     /// What the compile is expected to cost, for the order.
     pub weight: u64,
+}
+
+impl Job {
+    /// Whether the object must be compiled: built with other flags, never
+    /// built, or older than a file it was built from.
+    pub fn is_stale(&self, flags_changed: bool) -> bool {
+        flags_changed || depfile::read(&self.depfile).map_or(true, |inputs| depfile::is_stale(&self.object, &inputs))
+    }
 }
 
 /// How many compiles could ever run at once: cargo's job count, at most the

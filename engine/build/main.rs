@@ -63,10 +63,8 @@ fn build() -> Result<(), BuildError> {
             weight: files.iter().map(|f| fs::metadata(f).map_or(0, |m| m.len())).sum(),
             source: unit,
         };
-        let inputs = depfile::read(&job.depfile);
-        let fresh = !flags_changed && inputs.is_some_and(|inputs| !depfile::is_stale(&job.object, &inputs));
         objects.push(job.object.clone());
-        if !fresh {
+        if job.is_stale(flags_changed) {
             stale.push(job);
         }
     }

@@ -11,6 +11,7 @@
 
 #include "bridge/wire_format.h"
 #include "syntax/panic.h"
+#include "testing/token_description.h"
 
 namespace bridge {
 namespace {
@@ -25,25 +26,9 @@ using syntax::Span;
 using syntax::TokenStream;
 using ::testing::HasSubstr;
 
-// Everything the codec must keep: kinds, texts, flags, origins and spans.
+// Everything the codec must keep, a literal's stored form included.
 std::string describe(syntax::TokenView tokens) {
-  std::string out;
-  for (syntax::TokenTree tree : tokens) {
-    auto at = [](Span s) { return "@" + std::to_string(s.handle); };
-    if (auto g = tree.group()) {
-      out += "G" + std::to_string(int(g->delimiter)) + at(g->span) + at(g->open_span) + at(g->close_span) + "(" +
-             describe(g->stream) + ")";
-    } else if (auto i = tree.ident()) {
-      out += "I" + i->to_string() + at(i->span);
-    } else if (auto p = tree.punct()) {
-      out += std::string("P") + p->ch + (p->is_joint() ? "j" : "a") + at(p->span);
-    } else if (auto l = tree.literal()) {
-      out += "L" + std::to_string(int(l->origin)) + "[" + l->text() + "|" + std::string(l->stored) + "|" +
-             std::string(syntax::suffix_text(l->suffix)) + "]" + at(l->span);
-    }
-    out += " ";
-  }
-  return out;
+  return syntax::testing::describe_tokens(tokens, syntax::testing::LiteralDetail::Form);
 }
 
 TokenStream sample() {

@@ -6,7 +6,6 @@ namespace bridge {
 
 namespace {
 
-
 bool at_call_site(uint32_t handle) { return handle == 0; }
 
 // A string the compiler writes back exactly as it is: printable ASCII with

@@ -9,6 +9,7 @@
 #include "bridge/buffer_codec.h"
 #include "syntax/lexer.h"
 #include "syntax/token.h"
+#include "testing/token_description.h"
 
 namespace bridge {
 namespace {
@@ -23,24 +24,9 @@ using syntax::Spacing;
 using syntax::TokenStream;
 using syntax::TokenTree;
 
-// Every tree with its kind, text, spacing, literal form and spans.
+// What a re-lexed copy keeps: a literal by its text alone.
 std::string describe(syntax::TokenView tokens) {
-  std::string out;
-  for (TokenTree tree : tokens) {
-    auto at = [](Span s) { return "@" + std::to_string(s.handle); };
-    if (auto g = tree.group()) {
-      out += "G" + std::to_string(int(g->delimiter)) + at(g->span) + at(g->open_span) + at(g->close_span) + "(" +
-             describe(g->stream) + ")";
-    } else if (auto i = tree.ident()) {
-      out += "I" + i->to_string() + at(i->span);
-    } else if (auto p = tree.punct()) {
-      out += std::string("P") + p->ch + (p->is_joint() ? "j" : "a") + at(p->span);
-    } else if (auto l = tree.literal()) {
-      out += "L" + l->text() + at(l->span);
-    }
-    out += " ";
-  }
-  return out;
+  return syntax::testing::describe_tokens(tokens, syntax::testing::LiteralDetail::Text);
 }
 
 // One mark per top-level tree: `t` for textable, `-` for not.

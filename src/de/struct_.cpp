@@ -99,7 +99,7 @@ fragment::Stmts deserialize_field_identifier(const std::vector<FieldWithAliases>
 }
 
 Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters& params,
-                         const std::vector<Field>& fields, const std::set<internals::name::Name>& ignored_keys,
+                         const std::vector<Field>& fields, bool ignores_named_keys,
                          const internals::attr::Container& container_attrs, bool has_flatten) {
   private_::Private priv;
   // Fields read from their own keys wait in optional slots; flattened ones
@@ -146,7 +146,7 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
                 _kavro::de::MapAccess::next_value_seed(&mut __map, _kavro::#private::de::ContentVisitor::new())?)));
         })");
     ignored_arm = collect_other.expand({{"private", priv}});
-  } else if (!container_attrs.deny_unknown_fields() || !ignored_keys.empty()) {
+  } else if (!container_attrs.deny_unknown_fields() || ignores_named_keys) {
     static const syntax::Template ignore_other(R"(
         _ => {
             let _ = _kavro::de::MapAccess::next_value::<_kavro::de::IgnoredAny>(&mut __map)?;
@@ -155,7 +155,7 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
   }
 
   syntax::TokenStream match_keys;
-  if (container_attrs.deny_unknown_fields() && slots.empty() && flattened.empty() && ignored_keys.empty()) {
+  if (container_attrs.deny_unknown_fields() && slots.empty() && flattened.empty() && !ignores_named_keys) {
     // `__Field` has no variants: any key fails inside the identifier visitor.
     static const syntax::Template no_key(R"(
         _kavro::#private::Option::map(_kavro::de::MapAccess::next_key::<__Field>(&mut __map)?,
@@ -251,7 +251,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
       })");
   visit_map.expand_into(methods, {{"private", priv},
                                   {"delife", delife},
-                                  {"body", fragment::Stmts{deserialize_map(path, params, fields, ignored_keys,
+                                  {"body", fragment::Stmts{deserialize_map(path, params, fields, !ignored_keys.empty(),
                                                                            container_attrs, flatten)}}});
 
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();

@@ -49,10 +49,11 @@ fragment::Stmts deserialize_field_identifier(const std::vector<FieldWithAliases>
                                              const std::set<internals::name::Name>& ignored_keys,
                                              const internals::attr::Container& container_attrs, bool has_flatten);
 
-// The body of `visit_map`.
+// The body of `visit_map`. `ignores_named_keys` when the field
+// identifier maps some names to an ignored variant though unknown keys are
+// denied.
 fragment::Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters& params,
-                                   const std::vector<internals::ast::Field>& fields,
-                                   const std::set<internals::name::Name>& ignored_keys,
+                                   const std::vector<internals::ast::Field>& fields, bool ignores_named_keys,
                                    const internals::attr::Container& container_attrs, bool has_flatten);
 
 }  // namespace struct_

@@ -41,10 +41,9 @@ fn build() -> Result<(), BuildError> {
         let source = entry.map_err(|e| BuildError(e.to_string()))?.path();
         if source.extension().is_some_and(|e| e == "cpp") {
             let object = compile::object_in(&out_dir, &source);
-            let depfile = object.with_extension("d");
-            let read = depfile::read(&depfile);
-            if flags_changed || read.as_ref().map_or(true, |deps| depfile::is_stale(&object, deps)) {
-                jobs.push(Job { source: source.clone(), object: object.clone(), depfile, weight: 0 });
+            let job = Job { source: source.clone(), object: object.clone(), depfile: object.with_extension("d"), weight: 0 };
+            if job.is_stale(flags_changed) {
+                jobs.push(job);
             }
             inputs.push((source, object));
         }
