@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "de/parameters.h"
 #include "internals/ast.h"
@@ -22,7 +23,7 @@ namespace {
 // `fn METHOD<__E>(self, __value: PARAM_TY) -> ... { BODY }`; no parameter
 // type means `(self)` alone.
 syntax::TokenStream visit_method(std::string_view method, const std::optional<syntax::TokenStream>& param_ty,
-                                 const syntax::TokenStream& body) {
+                                 syntax::TokenStream body) {
   static const syntax::Template with_value(R"(
       fn #method<__E>(self, __value: #param_ty) -> _kavro::#private::Result<Self::Value, __E>
       where
@@ -38,9 +39,11 @@ syntax::TokenStream visit_method(std::string_view method, const std::optional<sy
           #body
       })");
   syntax::Ident name = syntax::Ident::make(method);
-  if (!param_ty) return without_value.expand({{"method", name}, {"private", private_::Private{}}, {"body", body}});
+  if (!param_ty) {
+    return without_value.expand({{"method", name}, {"private", private_::Private{}}, {"body", std::move(body)}});
+  }
   return with_value.expand(
-      {{"method", name}, {"param_ty", *param_ty}, {"private", private_::Private{}}, {"body", body}});
+      {{"method", name}, {"param_ty", *param_ty}, {"private", private_::Private{}}, {"body", std::move(body)}});
 }
 
 // The thirteen methods through which a struct with flattened fields keeps
@@ -153,29 +156,32 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
                                                             fields.size()))}});
     methods.extend(visit_method("visit_u64", syntax::quote("u64"),
                                 syntax::quote("match __value { #arms _ => #fallback, }",
-                                              {{"arms", index_arms}, {"fallback", u64_fallback}})));
+                                              {{"arms", std::move(index_arms)}, {"fallback", u64_fallback}})));
   }
   static const syntax::Template name_match("match __value { #arms _ => { #rebind #content #fallthrough } }");
+  // The arms are handed over where this is their last use.
+  bool borrowed = fallthrough_borrowed || collect_other_fields;
+  auto last_use = [borrowed](syntax::TokenStream& arms) { return borrowed ? arms : std::move(arms); };
   methods.extend(visit_method("visit_str", syntax::quote("&str"),
-                              name_match.expand({{"arms", str_arms},
+                              name_match.expand({{"arms", last_use(str_arms)},
                                                  {"rebind", syntax::TokenStream{}},
                                                  {"content", str_content},
                                                  {"fallthrough", fallthrough_arm}})));
   methods.extend(visit_method("visit_bytes", syntax::quote("&[u8]"),
-                              name_match.expand({{"arms", byte_arms},
+                              name_match.expand({{"arms", last_use(byte_arms)},
                                                  {"rebind", bytes_to_str},
                                                  {"content", bytes_content},
                                                  {"fallthrough", fallthrough_arm}})));
-  if (fallthrough_borrowed || collect_other_fields) {
+  if (borrowed) {
     methods.extend(visit_method("visit_borrowed_str",
                                 syntax::quote("&#lifetime str", {{"lifetime", borrowed_lifetime}}),
-                                name_match.expand({{"arms", str_arms},
+                                name_match.expand({{"arms", std::move(str_arms)},
                                                    {"rebind", syntax::TokenStream{}},
                                                    {"content", borrowed_str_content},
                                                    {"fallthrough", borrowed_fallthrough}})));
     methods.extend(visit_method("visit_borrowed_bytes",
                                 syntax::quote("&#lifetime [u8]", {{"lifetime", borrowed_lifetime}}),
-                                name_match.expand({{"arms", byte_arms},
+                                name_match.expand({{"arms", std::move(byte_arms)},
                                                    {"rebind", bytes_to_str},
                                                    {"content", borrowed_bytes_content},
                                                    {"fallthrough", borrowed_fallthrough}})));

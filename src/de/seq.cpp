@@ -2,6 +2,7 @@
 #include "de/seq.h"
 
 #include <string>
+#include <utility>
 
 #include "de/field_values.h"
 #include "de/parameters.h"
@@ -81,7 +82,9 @@ fragment::Fragment deserialize_seq(const syntax::TokenStream& type_path, const P
                                            : syntax::format("{} with {} elements", expecting, deserialized);
   len_text = expecting_text(std::move(len_text), container_attrs);
 
-  std::vector<syntax::TokenStream> statements;
+  // One stream for all the fields' statements: a struct of many fields
+  // would otherwise hold a stream per field until the last is made.
+  syntax::TokenStream statements;
   std::vector<syntax::Ident> bindings;
   std::vector<syntax::Member> members;
   size_t index = 0;
@@ -91,9 +94,8 @@ fragment::Fragment deserialize_seq(const syntax::TokenStream& type_path, const P
     bindings.push_back(var);
     members.push_back(field.member);
     if (field.attrs.skip_deserializing()) {
-      statements.push_back(syntax::quote(
-          "let #var = #default;",
-          {{"var", var}, {"default", fragment::Expr{expr_is_missing(field, container_attrs)}}}));
+      syntax::quote_into(statements, "let #var = #default;",
+                         {{"var", var}, {"default", fragment::Expr{expr_is_missing(field, container_attrs)}}});
       continue;
     }
     syntax::TokenStream visit;
@@ -105,7 +107,8 @@ fragment::Fragment deserialize_seq(const syntax::TokenStream& type_path, const P
               _kavro::de::SeqAccess::next_element::<#wrapper_ty>(&mut __seq)?,
               |__wrap| __wrap.value)
       })");
-      visit = through_wrapper.expand({{"wrapper", wrapper}, {"wrapper_ty", wrapper_ty}, {"private", private_::Private{}}});
+      visit = through_wrapper.expand(
+          {{"wrapper", std::move(wrapper)}, {"wrapper_ty", wrapper_ty}, {"private", private_::Private{}}});
     } else {
       visit = syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::SeqAccess::next_element::<#ty>",
                                     {{"ty", *field.ty}});
@@ -116,10 +119,10 @@ fragment::Fragment deserialize_seq(const syntax::TokenStream& type_path, const P
             _kavro::#private::Some(__value) => __value,
             _kavro::#private::None => #missing,
         };)");
-    statements.push_back(element.expand({{"var", var},
-                                         {"visit", visit},
-                                         {"private", private_::Private{}},
-                                         {"missing", expr_is_missing_seq(index, field, container_attrs, len_text)}}));
+    element.expand_into(statements, {{"var", var},
+                                     {"visit", std::move(visit)},
+                                     {"private", private_::Private{}},
+                                     {"missing", expr_is_missing_seq(index, field, container_attrs, len_text)}});
     ++index;
   }
 
@@ -129,9 +132,9 @@ fragment::Fragment deserialize_seq(const syntax::TokenStream& type_path, const P
                 : syntax::quote("#type_path(#(#var),*)", {{"type_path", type_path}, {"var", bindings}});
   return fragment::Fragment{
       fragment::Fragment::Block,
-      syntax::quote("#let_default #(#statements)* _kavro::#private::Ok(#result)",
+      syntax::quote("#let_default #statements _kavro::#private::Ok(#result)",
                     {{"let_default", let_default(container_attrs)},
-                     {"statements", statements},
+                     {"statements", std::move(statements)},
                      {"private", private_::Private{}},
                      {"result", construct_result(params, result)}})};
 }

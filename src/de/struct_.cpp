@@ -25,7 +25,7 @@ namespace {
 
 bool is_kept(const Field& field) { return !field.attrs.skip_deserializing() && !field.attrs.flatten(); }
 
-syntax::TokenStream value_arm(const Parameters& params, const Field& field, const syntax::Ident& var) {
+void write_value_arm(const Parameters& params, const Field& field, const syntax::Ident& var, syntax::TokenStream& out) {
   private_::Private priv;
   syntax::TokenStream visit;
   if (const syntax::ExprPath* with = field.attrs.deserialize_with()) {
@@ -39,9 +39,10 @@ syntax::TokenStream value_arm(const Parameters& params, const Field& field, cons
             }
         }
     })");
-    visit = through_wrapper.expand({{"wrapper", wrapper}, {"wrapper_ty", wrapper_ty}, {"private", priv}});
+    visit = through_wrapper.expand({{"wrapper", std::move(wrapper)}, {"wrapper_ty", wrapper_ty}, {"private", priv}});
   } else {
-    visit = syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::MapAccess::next_value::<#ty>", {{"ty", *field.ty}});
+    visit = syntax::quote_spanned(syntax::first_span_of(*field.source), "_kavro::de::MapAccess::next_value::<#ty>",
+                                  {{"ty", *field.ty}});
     syntax::quote_into(visit, "(&mut __map)?");
   }
   static const syntax::Template arm(R"(
@@ -51,9 +52,35 @@ syntax::TokenStream value_arm(const Parameters& params, const Field& field, cons
           }
           #var = _kavro::#private::Some(#visit);
       })");
-  return arm.expand(
-      {{"var", var}, {"private", priv}, {"name", field.attrs.name().deserialize_name()}, {"visit", visit}});
+  arm.expand_into(out, {{"var", var},
+                        {"private", priv},
+                        {"name", field.attrs.name().deserialize_name()},
+                        {"visit", std::move(visit)}});
 }
+
+// What each field read from its own key adds to the map body: its optional
+// slot, its arm of the key match, and the unwrapping of its slot once the
+// keys are read. Each goes straight into one stream for all the fields, so
+// that a struct of many fields holds no stream per field.
+struct SlotStatements {
+  syntax::TokenStream declare;
+  syntax::TokenStream value_arms;
+  syntax::TokenStream unwrap;
+
+  void add(const Parameters& params, const Field& field, const syntax::Ident& slot,
+           const internals::attr::Container& container_attrs) {
+    private_::Private priv;
+    static const syntax::Template declare_slot(R"(
+        let mut #slot: _kavro::#private::Option<#slot_type> = _kavro::#private::None;)");
+    declare_slot.expand_into(declare, {{"slot", slot}, {"slot_type", *field.ty}, {"private", priv}});
+    write_value_arm(params, field, slot, value_arms);
+    static const syntax::Template unwrap_slot(R"(
+        let #slot = match #slot { _kavro::#private::Some(#slot) => #slot, _kavro::#private::None => #missing };)");
+    unwrap_slot.expand_into(unwrap, {{"slot", slot},
+                                     {"missing", fragment::Match{expr_is_missing(field, container_attrs)}},
+                                     {"private", priv}});
+  }
+};
 
 // A struct's own internal tag key, which its Serialize writes in front of
 // the fields: where unknown keys are denied it is named, to be read back and
@@ -104,9 +131,9 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
   private_::Private priv;
   // Fields read from their own keys wait in optional slots; flattened ones
   // are read from the entries that no field's key took.
-  std::vector<syntax::Ident> slots, flattened;
-  std::vector<syntax::TokenStream> slot_types, value_arms, flattened_types, flattened_functions;
-  std::vector<fragment::Match> slot_missing;
+  SlotStatements slots;
+  std::vector<syntax::Ident> flattened;
+  std::vector<syntax::TokenStream> flattened_types, flattened_functions;
   std::vector<syntax::Member> members;
   std::vector<syntax::TokenStream> values;
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -127,10 +154,7 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
                                                                 "_kavro::de::Deserialize::deserialize"));
       continue;
     }
-    slots.push_back(var);
-    slot_types.push_back(syntax::to_token_stream(*field.ty));
-    value_arms.push_back(value_arm(params, field, var));
-    slot_missing.push_back(fragment::Match{expr_is_missing(field, container_attrs)});
+    slots.add(params, field, var, container_attrs);
   }
 
   syntax::TokenStream let_collect;
@@ -155,7 +179,7 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
   }
 
   syntax::TokenStream match_keys;
-  if (container_attrs.deny_unknown_fields() && slots.empty() && flattened.empty() && !ignores_named_keys) {
+  if (container_attrs.deny_unknown_fields() && slots.declare.empty() && flattened.empty() && !ignores_named_keys) {
     // `__Field` has no variants: any key fails inside the identifier visitor.
     static const syntax::Template no_key(R"(
         _kavro::#private::Option::map(_kavro::de::MapAccess::next_key::<__Field>(&mut __map)?,
@@ -165,11 +189,12 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
     static const syntax::Template each_key(R"(
         while let _kavro::#private::Some(__key) = _kavro::de::MapAccess::next_key::<__Field>(&mut __map)? {
             match __key {
-                #(#value_arms)*
+                #value_arms
                 #ignored_arm
             }
         })");
-    match_keys = each_key.expand({{"private", priv}, {"value_arms", value_arms}, {"ignored_arm", ignored_arm}});
+    match_keys = each_key.expand(
+        {{"private", priv}, {"value_arms", std::move(slots.value_arms)}, {"ignored_arm", std::move(ignored_arm)}});
   }
 
   syntax::TokenStream deny_leftovers;
@@ -191,31 +216,30 @@ Fragment deserialize_map(const syntax::TokenStream& type_path, const Parameters&
 
   syntax::TokenStream result = construct_result(
       params, syntax::quote("#type_path { #(#member: #value),* }",
-                            {{"type_path", type_path}, {"member", members}, {"value", values}}));
+                            {{"type_path", type_path}, {"member", members}, {"value", std::move(values)}}));
   static const syntax::Template body(R"(
-      #(let mut #slot: _kavro::#private::Option<#slot_type> = _kavro::#private::None;)*
+      #declare_slots
       #let_collect
       #match_keys
       #let_default
-      #(let #slot = match #slot { _kavro::#private::Some(#slot) => #slot, _kavro::#private::None => #missing };)*
+      #unwrap_slots
       #(
           let #flattened: #flattened_type = #function(
               _kavro::#private::de::FlatMapDeserializer(&mut __collect, _kavro::#private::PhantomData))?;
       )*
       #deny_leftovers
       _kavro::#private::Ok(#result))");
-  return Fragment{Fragment::Block, body.expand({{"slot", slots},
-                                                {"slot_type", slot_types},
-                                                {"missing", slot_missing},
-                                                {"let_collect", let_collect},
-                                                {"match_keys", match_keys},
+  return Fragment{Fragment::Block, body.expand({{"declare_slots", std::move(slots.declare)},
+                                                {"unwrap_slots", std::move(slots.unwrap)},
+                                                {"let_collect", std::move(let_collect)},
+                                                {"match_keys", std::move(match_keys)},
                                                 {"let_default", let_default(container_attrs)},
                                                 {"flattened", flattened},
-                                                {"flattened_type", flattened_types},
-                                                {"function", flattened_functions},
-                                                {"deny_leftovers", deny_leftovers},
+                                                {"flattened_type", std::move(flattened_types)},
+                                                {"function", std::move(flattened_functions)},
+                                                {"deny_leftovers", std::move(deny_leftovers)},
                                                 {"private", priv},
-                                                {"result", result}})};
+                                                {"result", std::move(result)}})};
 }
 
 Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,

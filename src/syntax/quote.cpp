@@ -69,9 +69,11 @@ void add_unique(std::vector<uint32_t>& list, uint32_t value) {
 struct quote_detail::CompiledTemplate {
   std::string text;
   std::vector<std::string> names;
-  // Per hole: written once, outside any repetition, so that a value handed
-  // over as an rvalue may give its tokens away there.
-  std::vector<bool> takeable;
+  // Per hole: named once in the whole template. A value handed over as an
+  // rvalue may give its tokens away where such a hole writes it once: outside
+  // any repetition, or for a list's element, in the repetition that walks
+  // the list.
+  std::vector<bool> named_once;
   // The template's own tokens, as lexed, with the spacing fixed where a
   // hole or a repetition's `*` made a punct look joint.
   TokenStream tokens;
@@ -113,7 +115,7 @@ class Compiler {
           hole.hole = intern(TokenTree(&impl_.tokens, i + 1).ident()->to_string());
           if (used) add_unique(*used, hole.hole);
           uses_.resize(impl_.names.size());
-          uses_[hole.hole] += used ? 2 : 1;
+          ++uses_[hole.hole];
           nodes.push_back(std::move(hole));
           i += 2;
         } else {
@@ -216,7 +218,7 @@ class Compiler {
   std::span<const TokenRecord> records_;
 
  public:
-  // Per hole: 1 when written once outside repetitions.
+  // Per hole: how many times the template names it.
   std::vector<int> uses_;
 };
 
@@ -268,6 +270,7 @@ class Expander {
     // Arguments the template does not name are allowed, so that one argument
     // list can serve the variants of a template.
     bindings_.resize(impl_.names.size());
+    bound_depth_.assign(impl_.names.size(), 0);
     for (size_t h = 0; h < impl_.names.size(); ++h) {
       auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == impl_.names[h]; });
       if (it == args.end()) impl_.fail("no argument for the hole `#" + impl_.names[h] + "`");
@@ -279,7 +282,9 @@ class Expander {
     switch (value.ops->shape) {
       case Shape::Single: {
         uint32_t before = out.record_count();
-        if (value.ops->take && impl_.takeable[hole]) {
+        // Written once in all: the hole is named once, and no repetition
+        // inside the one that bound the value repeats it.
+        if (value.ops->take && impl_.named_once[hole] && bound_depth_[hole] == depth_) {
           // The caller handed the value over: `object` is its own temporary.
           value.ops->take(const_cast<void*>(value.object), out);
         } else {
@@ -317,6 +322,8 @@ class Expander {
     std::vector<Value> saved;
     saved.reserve(lists.size());
     for (uint32_t h : lists) saved.push_back(bindings_[h]);
+    ++depth_;
+    for (uint32_t h : lists) bound_depth_[h] = depth_;
     for (size_t i = 0; i < count; ++i) {
       if (i > 0 && node.separator_end > node.separator_begin) {
         append_template(node.separator_begin, node.separator_end, out);
@@ -324,12 +331,20 @@ class Expander {
       for (size_t k = 0; k < lists.size(); ++k) bindings_[lists[k]] = saved[k].ops->item(saved[k].object, i);
       run(node.body, out);
     }
-    for (size_t k = 0; k < lists.size(); ++k) bindings_[lists[k]] = saved[k];
+    --depth_;
+    for (size_t k = 0; k < lists.size(); ++k) {
+      bindings_[lists[k]] = saved[k];
+      bound_depth_[lists[k]] = depth_;
+    }
   }
 
   const CompiledTemplate& impl_;
   const Span* span_;
   std::vector<Value> bindings_;
+  // How many repetitions are being expanded, and per hole, at which of
+  // those depths its binding was made (0: the argument itself).
+  uint32_t depth_ = 0;
+  std::vector<uint32_t> bound_depth_;
   // The groups opened and not yet closed, in the output.
   std::vector<uint32_t> open_;
 };
@@ -343,7 +358,7 @@ CompiledTemplate* compile_template(std::string_view text) {
   Compiler compiler(*impl);
   impl->nodes = compiler.compile(0, impl->tokens.record_count(), nullptr);
   compiler.uses_.resize(impl->names.size());
-  for (int uses : compiler.uses_) impl->takeable.push_back(uses == 1);
+  for (int uses : compiler.uses_) impl->named_once.push_back(uses == 1);
   return impl.release();
 }
 

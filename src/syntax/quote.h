@@ -155,10 +155,26 @@ void take_into(void* object, TokenStream& out) {
   }
 }
 
+// What a template may take apart: a value that gives its tokens away, or a
+// std::vector of such (nested to any depth), whose elements are then taken
+// one by one as a repetition writes them.
+template <class T>
+inline constexpr bool takeable = GivesTokens<T>;
+template <class T, class A>
+inline constexpr bool takeable<std::vector<T, A>> = takeable<T>;
+
 template <class T>
 inline constexpr ValueOps taken_ops = [] {
   ValueOps ops = make_ops<T>();
-  ops.take = &take_into<T>;
+  if constexpr (GivesTokens<T>) {
+    ops.take = &take_into<T>;
+  } else {
+    // The caller handed the list over, so its elements are ours to take.
+    using Element = typename ListOf<T>::Element;
+    ops.item = [](const void* p, size_t i) {
+      return Value{&(*static_cast<const T*>(p))[i], &taken_ops<Element>};
+    };
+  }
   return ops;
 }();
 
@@ -174,10 +190,12 @@ class QuoteArg {
  public:
   template <Quotable T>
   QuoteArg(std::string_view name, const T& value) : name_(name), value_(quote_detail::make_value(value)) {}
-  // A temporary stream or fragment (or one handed over with std::move) is
-  // written by taking its tokens where a template names it once.
+  // A temporary stream or fragment (or one handed over with std::move), or a
+  // list of them, is written by taking its tokens where a template names it
+  // once: a list's elements are taken as the repetition that walks the list
+  // writes them, each freed as soon as it is written.
   template <class T>
-    requires(!std::is_lvalue_reference_v<T> && quote_detail::GivesTokens<T> && Quotable<T>)
+    requires(!std::is_lvalue_reference_v<T> && quote_detail::takeable<T> && Quotable<T>)
   QuoteArg(std::string_view name, T&& value) : name_(name), value_{&value, &quote_detail::taken_ops<T>} {}
 
   std::string_view name() const { return name_; }

@@ -176,6 +176,58 @@ TEST(Quote, Repetitions) {
   }
 }
 
+TEST(Quote, HandedOverValuesAreTakenWhereWrittenOnce) {
+  auto streams = [](std::initializer_list<std::string_view> texts) {
+    std::vector<TokenStream> out;
+    for (auto t : texts) out.push_back(lexed(t));
+    return out;
+  };
+  auto all_empty = [](const std::vector<TokenStream>& list) {
+    for (const auto& s : list) {
+      if (!s.empty()) return false;
+    }
+    return true;
+  };
+  // Arguments are referred to, not copied, so what a template took away
+  // shows in the caller's (moved-from) values after the call.
+  {
+    TokenStream once = lexed("a b");
+    auto list = streams({"x", "y z"});
+    auto got = quote("f(#once) #(#list);*", {{"once", std::move(once)}, {"list", std::move(list)}});
+    EXPECT_EQ(to_string(got), "f (a b) x ; y z");
+    EXPECT_TRUE(once.empty());  // NOLINT(bugprone-use-after-move): shows what was taken
+    EXPECT_TRUE(all_empty(list));  // NOLINT(bugprone-use-after-move)
+  }
+  {
+    // Lists of lists are taken element by element in the inner repetition.
+    std::vector<std::vector<TokenStream>> nested = {streams({"a", "b"}), streams({}), streams({"c"})};
+    auto outer = idents({"X", "Y", "Z"});
+    auto got = quote("#(#outer { #(#nested),* })*", {{"outer", outer}, {"nested", std::move(nested)}});
+    EXPECT_EQ(to_string(got), "X {a , b} Y {} Z {c}");
+    for (const auto& inner : nested) EXPECT_TRUE(all_empty(inner));  // NOLINT(bugprone-use-after-move)
+  }
+  // Whatever is written more than once is copied each time: a hole named
+  // twice, a value repeated by a repetition, and a list's element repeated
+  // by a repetition inside the one that walks the list.
+  struct Case {
+    const char* text;
+    std::string expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"#once #once", "a b a b"},
+           {"#(#list #once)*", "x a b y z a b"},
+           {"#(#list)* #(#list)*", "x y z x y z"},
+           {"#(#( #list #nested )*)*", "x p x q y z r"},
+       }) {
+    SCOPED_TRACE(c.text);
+    TokenStream once = lexed("a b");
+    auto list = streams({"x", "y z"});
+    std::vector<std::vector<TokenStream>> nested = {streams({"p", "q"}), streams({"r"})};
+    auto got = quote(c.text, {{"once", std::move(once)}, {"list", std::move(list)}, {"nested", std::move(nested)}});
+    EXPECT_EQ(to_string(got), c.expected);
+  }
+}
+
 TEST(Quote, SpannedTemplatesKeepTheValuesSpans) {
   // Template tokens, delimiters and separators take the chosen span; the
   // interpolated name (span 3) and body (span 4) keep theirs.

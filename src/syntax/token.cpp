@@ -145,7 +145,10 @@ void TokenStream::close_group(uint32_t open, Span close_span, Span whole_span) {
   close_group(open, close_span);
 }
 
-void TokenStream::extend(TokenStream&& other) {
+void TokenStream::extend(TokenStream&& given) {
+  // Held here, so that its memory is freed on return whichever way it went:
+  // a stream handed over is never needed again.
+  TokenStream other = std::move(given);
   if (records_.empty()) {
     records_ = std::move(other.records_);
     pool_ = std::move(other.pool_);
