@@ -245,7 +245,7 @@ class Expander {
           open_.pop_back();
           break;
         case Node::Kind::Hole:
-          write(bindings_[node.hole], node.hole, out);
+          write(node.hole, out);
           break;
         case Node::Kind::Repeat:
           repeat(node, out);
@@ -270,21 +270,25 @@ class Expander {
     // Arguments the template does not name are allowed, so that one argument
     // list can serve the variants of a template.
     bindings_.resize(impl_.names.size());
-    bound_depth_.assign(impl_.names.size(), 0);
     for (size_t h = 0; h < impl_.names.size(); ++h) {
       auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == impl_.names[h]; });
       if (it == args.end()) impl_.fail("no argument for the hole `#" + impl_.names[h] + "`");
-      bindings_[h] = it->value();
+      bindings_[h] = Binding{it->value(), 0};
     }
   }
 
-  void write(const Value& value, uint32_t hole, TokenStream& out) {
+  void write(uint32_t hole, TokenStream& out) {
+    // Written once in all: the hole is named once, and no repetition inside
+    // the one that bound the value repeats it.
+    bool once = impl_.named_once[hole] && bindings_[hole].depth == depth_;
+    write(bindings_[hole].value, hole, once, out);
+  }
+
+  void write(const Value& value, uint32_t hole, bool once, TokenStream& out) {
     switch (value.ops->shape) {
       case Shape::Single: {
         uint32_t before = out.record_count();
-        // Written once in all: the hole is named once, and no repetition
-        // inside the one that bound the value repeats it.
-        if (value.ops->take && impl_.named_once[hole] && bound_depth_[hole] == depth_) {
+        if (value.ops->take && once) {
           // The caller handed the value over: `object` is its own temporary.
           value.ops->take(const_cast<void*>(value.object), out);
         } else {
@@ -296,7 +300,7 @@ class Expander {
         break;
       }
       case Shape::Optional:
-        if (value.ops->size(value.object) == 1) write(value.ops->item(value.object, 0), hole, out);
+        if (value.ops->size(value.object) == 1) write(value.ops->item(value.object, 0), hole, once, out);
         break;
       case Shape::List:
         impl_.fail("the hole `#" + impl_.names[hole] + "` is a list, written outside a repetition `#( ... )*`");
@@ -307,7 +311,7 @@ class Expander {
     std::vector<uint32_t> lists;
     size_t count = 0;
     for (uint32_t h : node.holes) {
-      const Value& value = bindings_[h];
+      const Value& value = bindings_[h].value;
       if (value.ops->shape == Shape::Single) continue;
       size_t size = value.ops->size(value.object);
       if (!lists.empty() && size != count) {
@@ -319,32 +323,35 @@ class Expander {
     }
     if (lists.empty()) impl_.fail("a repetition has no list among its holes");
 
-    std::vector<Value> saved;
+    std::vector<Binding> saved;
     saved.reserve(lists.size());
     for (uint32_t h : lists) saved.push_back(bindings_[h]);
     ++depth_;
-    for (uint32_t h : lists) bound_depth_[h] = depth_;
     for (size_t i = 0; i < count; ++i) {
       if (i > 0 && node.separator_end > node.separator_begin) {
         append_template(node.separator_begin, node.separator_end, out);
       }
-      for (size_t k = 0; k < lists.size(); ++k) bindings_[lists[k]] = saved[k].ops->item(saved[k].object, i);
+      for (size_t k = 0; k < lists.size(); ++k) {
+        const Value& list = saved[k].value;
+        bindings_[lists[k]] = Binding{list.ops->item(list.object, i), depth_};
+      }
       run(node.body, out);
     }
     --depth_;
-    for (size_t k = 0; k < lists.size(); ++k) {
-      bindings_[lists[k]] = saved[k];
-      bound_depth_[lists[k]] = depth_;
-    }
+    for (size_t k = 0; k < lists.size(); ++k) bindings_[lists[k]] = saved[k];
   }
 
   const CompiledTemplate& impl_;
   const Span* span_;
-  std::vector<Value> bindings_;
-  // How many repetitions are being expanded, and per hole, at which of
-  // those depths its binding was made (0: the argument itself).
+  // A hole's value, and how many repetitions deep it was bound (0: the
+  // argument itself; a list's element: the repetition walking the list).
+  struct Binding {
+    Value value;
+    uint32_t depth = 0;
+  };
+  std::vector<Binding> bindings_;
+  // How many repetitions are being expanded.
   uint32_t depth_ = 0;
-  std::vector<uint32_t> bound_depth_;
   // The groups opened and not yet closed, in the output.
   std::vector<uint32_t> open_;
 };
