@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -269,8 +270,9 @@ class Decoder {
 
 // ---- encoding ----
 
-// The stream's records are written out one for one, and its pool, which
-// holds the texts in the forms the buffer carries, as it is.
+// The stream's records are written out one for one, or a run of them as one
+// text record, and the texts they carry after them, in the forms the buffer
+// carries: only the texts the written records use, then each run's text.
 class Encoder {
  public:
   Encoder(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs)
@@ -284,40 +286,47 @@ class Encoder {
     plan(text_runs);
   }
 
-  size_t size() const {
-    return wire::kHeaderSize + plan_.size() * wire::kRecordSize + tokens_.pool().size() + runs_.size();
-  }
+  // At least the size of the buffer; run() says how much of it it used.
+  size_t size_bound() const { return wire::kHeaderSize + plan_.size() * wire::kRecordSize + pool_bound_; }
 
-  // The planned records, then the stream's pool with the runs' texts after
-  // it.
-  void run(uint8_t* out) const {
+  // The planned records, then their texts, each where its record points,
+  // written straight into `out` (size_bound() bytes); returns the size used.
+  size_t run(uint8_t* out) const {
     std::span<const syntax::TokenRecord> records = tokens_.records();
-    const std::string& pool = tokens_.pool();
     uint8_t* p = out;
     std::memcpy(p, wire::kMagic, sizeof wire::kMagic);
     put_u32(p + 4, wire::kVersion);
     put_u32(p + 8, span_count_);
     put_u32(p + 12, uint32_t(plan_.size()));
-    put_u32(p + 16, uint32_t(pool.size() + runs_.size()));
     p += wire::kHeaderSize;
+    uint8_t* const pool = p + plan_.size() * wire::kRecordSize;
+    uint8_t* text = pool;
     for (const Planned& item : plan_) {
-      if (item.run_length > 0) {
-        put(p, RecordKind::Text, 0, 0, uint32_t(pool.size()) + item.record, item.run_length, 0);
+      if (item.run_end > 0) {
+        char* end = text_runs_->render(item.record, item.run_end, reinterpret_cast<char*>(text));
+        auto* text_end = reinterpret_cast<uint8_t*>(end);
+        put(p, RecordKind::Text, 0, 0, uint32_t(text - pool), uint32_t(text_end - text), 0);
+        text = text_end;
       } else {
-        write(records, item.record, p);
+        write(records, item.record, p, uint32_t(text - pool));
+        const syntax::TokenRecord& r = records[item.record];
+        if (syntax::has_text(r.kind)) {
+          std::memcpy(text, tokens_.pool().data() + r.x, r.y);
+          text += r.y;
+        }
       }
       p += wire::kRecordSize;
     }
-    if (!pool.empty()) std::memcpy(p, pool.data(), pool.size());
-    if (!runs_.empty()) std::memcpy(p + pool.size(), runs_.data(), runs_.size());
+    put_u32(out + 16, uint32_t(text - pool));
+    return size_t(text - out);
   }
 
  private:
-  // A record to write as it is, or (with a length) a run of text at that
-  // offset of the runs' texts.
+  // A record to write as it is, or (with an end) the records up to that end
+  // as one run of text.
   struct Planned {
     uint32_t record;
-    uint32_t run_length;
+    uint32_t run_end;
   };
 
   // The checks that cost little, made on every record in one loop; any
@@ -361,22 +370,27 @@ class Encoder {
   void plan(bool text_runs) {
     std::span<const syntax::TokenRecord> records = tokens_.records();
     const auto n = static_cast<uint32_t>(records.size());
-    plan_.reserve(n);
+    auto record = [&](uint32_t i) {
+      plan_.push_back({i, 0});
+      if (syntax::has_text(records[i].kind)) pool_bound_ += records[i].y;
+    };
     if (!text_runs) {
-      for (uint32_t i = 0; i < n; ++i) plan_.push_back({i, 0});
+      plan_.reserve(n);
+      for (uint32_t i = 0; i < n; ++i) record(i);
+      check_pool_size();
       return;
     }
-    TextRuns text(tokens_);
+    const TextRuns& text = text_runs_.emplace(tokens_);
     uint32_t i = 0;
     while (i < n) {
       const syntax::TokenRecord& r = records[i];
       if (r.kind == syntax::RecordKind::Close) {
-        plan_.push_back({i++, 0});
+        record(i++);
         continue;
       }
       if (!text.textable(i)) {
         // A group of its own, whose contents are walked next; or one token.
-        plan_.push_back({i++, 0});
+        record(i++);
         continue;
       }
       // Textable trees up to the end of this level (a close record, or the
@@ -386,18 +400,23 @@ class Encoder {
         end = syntax::TokenTree(&tokens_, end).end_record();
       }
       if (end - i < TextRuns::kMinRun) {
-        for (; i < end; ++i) plan_.push_back({i, 0});
+        for (; i < end; ++i) record(i);
         continue;
       }
-      auto offset = static_cast<uint32_t>(runs_.size());
-      text.render(i, end, runs_);
-      plan_.push_back({offset, static_cast<uint32_t>(runs_.size()) - offset});
+      plan_.push_back({i, end});
+      pool_bound_ += text.bound(i, end);
       i = end;
     }
-    if (runs_.size() > UINT32_MAX - tokens_.pool().size()) unencodable("string pool exceeds 4 GiB");
+    check_pool_size();
   }
 
-  void write(std::span<const syntax::TokenRecord> records, uint32_t i, uint8_t* p) const {
+  void check_pool_size() const {
+    if (pool_bound_ > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
+  }
+
+  // Record `i`, whose text (if it has one) goes at `text_offset` of the
+  // buffer's pool.
+  void write(std::span<const syntax::TokenRecord> records, uint32_t i, uint8_t* p, uint32_t text_offset) const {
     const syntax::TokenRecord& r = records[i];
     switch (r.kind) {
       case syntax::RecordKind::Open:
@@ -407,13 +426,13 @@ class Encoder {
         put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
         return;
       case syntax::RecordKind::Ident:
-        put(p, RecordKind::Ident, r.a, 0, r.x, r.y, r.span.handle);
+        put(p, RecordKind::Ident, r.a, 0, text_offset, r.y, r.span.handle);
         return;
       case syntax::RecordKind::Punct:
         put(p, RecordKind::Punct, r.a, r.b, 0, 0, r.span.handle);
         return;
       case syntax::RecordKind::Literal:
-        put(p, RecordKind::Literal, r.a, r.b, r.x, r.y, r.span.handle);
+        put(p, RecordKind::Literal, r.a, r.b, text_offset, r.y, r.span.handle);
         return;
     }
   }
@@ -478,7 +497,10 @@ class Encoder {
   uint32_t span_count_;
   bool pool_is_utf8_;
   std::vector<Planned> plan_;
-  std::string runs_;
+  // Made when runs are sent as text; they are rendered as they are written.
+  std::optional<TextRuns> text_runs_;
+  // The bytes the texts may take in the buffer.
+  size_t pool_bound_ = 0;
 };
 
 }  // namespace
@@ -488,6 +510,14 @@ DecodedBuffer decode_token_buffer(std::span<const uint8_t> bytes) { return Decod
 MallocBuffer::MallocBuffer(size_t len) : data_(static_cast<uint8_t*>(std::malloc(len + 1))), len_(len) {
   // One spare byte: malloc(0) may give null, which means no memory here.
   if (data_ == nullptr) throw std::bad_alloc();
+}
+
+void MallocBuffer::shrink_to(size_t len) {
+  if (len >= len_) return;
+  // Shrinking in place cannot fail in practice; if it does, the larger
+  // block serves as well.
+  if (auto* shrunk = static_cast<uint8_t*>(std::realloc(data_, len + 1))) data_ = shrunk;
+  len_ = len;
 }
 
 MallocBuffer MallocBuffer::copy_of(std::span<const uint8_t> bytes) {
@@ -503,15 +533,15 @@ MallocBuffer::~MallocBuffer() { std::free(data_); }
 
 MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs) {
   Encoder encoder(tokens, span_count, text_runs);
-  MallocBuffer buffer(encoder.size());
-  encoder.run(buffer.data());
+  MallocBuffer buffer(encoder.size_bound());
+  buffer.shrink_to(encoder.run(buffer.data()));
   return buffer;
 }
 
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count) {
   Encoder encoder(tokens, span_count, true);
-  std::vector<uint8_t> out(encoder.size());
-  encoder.run(out.data());
+  std::vector<uint8_t> out(encoder.size_bound());
+  out.resize(encoder.run(out.data()));
   return out;
 }
 

@@ -43,6 +43,9 @@ class MallocBuffer {
 
   uint8_t* data() const { return data_; }
   size_t size() const { return len_; }
+  // Keeps the first `len` bytes (no more than it has) and gives the rest of
+  // the memory back.
+  void shrink_to(size_t len);
   // The memory, now the caller's to free.
   uint8_t* release() { return std::exchange(data_, nullptr); }
 

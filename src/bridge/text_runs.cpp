@@ -87,17 +87,20 @@ TextRuns::TextRuns(const syntax::TokenStream& tokens) : tokens_(tokens), textabl
   }
 }
 
-void TextRuns::render(uint32_t begin, uint32_t end, std::string& out) const {
+size_t TextRuns::bound(uint32_t begin, uint32_t end) const {
+  std::span<const syntax::TokenRecord> records = tokens_.records();
+  // A text with its quotes or `r#`, and at most a space, a character and a
+  // suffix more for each record.
+  size_t bound = 0;
+  for (uint32_t i = begin; i < end; ++i) bound += (syntax::has_text(records[i].kind) ? records[i].y + 2 : 0) + 8;
+  return bound;
+}
+
+char* TextRuns::render(uint32_t begin, uint32_t end, char* p) const {
   static constexpr char kOpen[] = {'(', '{', '['};
   static constexpr char kClose[] = {')', '}', ']'};
   std::span<const syntax::TokenRecord> records = tokens_.records();
   const char* pool = tokens_.pool().data();
-  // Texts, plus a character and a space for each record at most.
-  size_t bound = 0;
-  for (uint32_t i = begin; i < end; ++i) bound += (syntax::has_text(records[i].kind) ? records[i].y + 2 : 0) + 8;
-  size_t at = out.size();
-  out.resize(at + bound);
-  char* p = out.data() + at;
   bool glue = true;  // no space before the first token, nor after a joint punct
   for (uint32_t i = begin; i < end; ++i) {
     const syntax::TokenRecord& r = records[i];
@@ -142,7 +145,7 @@ void TextRuns::render(uint32_t begin, uint32_t end, std::string& out) const {
         break;
     }
   }
-  out.resize(size_t(p - out.data()));
+  return p;
 }
 
 }  // namespace bridge

@@ -19,8 +19,8 @@
 //     no text of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "syntax/token.h"
@@ -33,9 +33,12 @@ class TextRuns {
 
   // Whether the tree whose first record is `record` may be part of a run.
   bool textable(uint32_t record) const { return textable_[record] != 0; }
-  // Appends the source text of the trees of records [begin, end), all
-  // textable, as the compiler's parser reads them back.
-  void render(uint32_t begin, uint32_t end, std::string& out) const;
+  // At least as many bytes as render writes for records [begin, end).
+  size_t bound(uint32_t begin, uint32_t end) const;
+  // Writes the source text of the trees of records [begin, end), all
+  // textable, as the compiler's parser reads them back, to `out`, which has
+  // room for bound(begin, end) bytes; returns the end of what it wrote.
+  char* render(uint32_t begin, uint32_t end, char* out) const;
 
   // Runs shorter than this many records are sent token by token: a parse
   // costs more than building a token or two.

@@ -38,8 +38,9 @@ std::string marks(const TokenStream& tokens) {
 }
 
 std::string text_of(const TokenStream& tokens) {
-  std::string out;
-  TextRuns(tokens).render(0, tokens.record_count(), out);
+  TextRuns runs(tokens);
+  std::string out(runs.bound(0, tokens.record_count()), '\0');
+  out.resize(size_t(runs.render(0, tokens.record_count(), out.data()) - out.data()));
   return out;
 }
 
