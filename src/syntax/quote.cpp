@@ -5,6 +5,9 @@
 #include "syntax/quote.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "syntax/inline_list.h"
 #include "syntax/lexer.h"
 #include "syntax/panic.h"
 
@@ -261,17 +265,25 @@ class Expander {
     if (span_) out.set_spans_from(first, *span_);
   }
 
+  // Names are short and mostly differ in length or first letter: checking
+  // those first spares a call to compare most pairs. Binding runs for every
+  // expansion, so this shows.
+  static bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+  }
+
   void bind(QuoteArgs args) {
     for (auto a = args.begin(); a != args.end(); ++a) {
       for (auto b = args.begin(); b != a; ++b) {
-        if (a->name() == b->name()) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
+        if (same_name(a->name(), b->name())) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
       }
     }
     // Arguments the template does not name are allowed, so that one argument
     // list can serve the variants of a template.
     bindings_.resize(impl_.names.size());
     for (size_t h = 0; h < impl_.names.size(); ++h) {
-      auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == impl_.names[h]; });
+      auto it = std::find_if(args.begin(), args.end(),
+                             [&](const QuoteArg& a) { return same_name(a.name(), impl_.names[h]); });
       if (it == args.end()) impl_.fail("no argument for the hole `#" + impl_.names[h] + "`");
       bindings_[h] = Binding{it->value(), 0};
     }
@@ -308,7 +320,7 @@ class Expander {
   }
 
   void repeat(const Node& node, TokenStream& out) {
-    std::vector<uint32_t> lists;
+    InlineList<uint32_t, 8> lists;
     size_t count = 0;
     for (uint32_t h : node.holes) {
       const Value& value = bindings_[h].value;
@@ -323,8 +335,7 @@ class Expander {
     }
     if (lists.empty()) impl_.fail("a repetition has no list among its holes");
 
-    std::vector<Binding> saved;
-    saved.reserve(lists.size());
+    InlineList<Binding, 8> saved;
     for (uint32_t h : lists) saved.push_back(bindings_[h]);
     ++depth_;
     for (size_t i = 0; i < count; ++i) {
@@ -349,11 +360,11 @@ class Expander {
     Value value;
     uint32_t depth = 0;
   };
-  std::vector<Binding> bindings_;
+  InlineList<Binding, 16> bindings_;
   // How many repetitions are being expanded.
   uint32_t depth_ = 0;
   // The groups opened and not yet closed, in the output.
-  std::vector<uint32_t> open_;
+  InlineList<uint32_t, 16> open_;
 };
 
 CompiledTemplate* compile_template(std::string_view text) {
@@ -377,12 +388,24 @@ struct TextHash {
 };
 
 const CompiledTemplate& compiled(std::string_view text) {
+  // Nearly every text is a string literal of the engine's, which keeps its
+  // address: a small table by address finds it again without hashing it.
+  // The text is still compared, so a text at a reused address is no trap.
+  struct Recent {
+    const char* data = nullptr;
+    const CompiledTemplate* impl = nullptr;
+  };
+  thread_local std::array<Recent, 512> recent;
+  Recent& slot = recent[(reinterpret_cast<uintptr_t>(text.data()) >> 3) % recent.size()];
+  if (slot.data == text.data() && slot.impl->text == text) return *slot.impl;
+
   thread_local std::unordered_map<std::string, std::unique_ptr<CompiledTemplate>, TextHash, std::equal_to<>> cache;
   auto it = cache.find(text);
   if (it == cache.end()) {
     std::unique_ptr<CompiledTemplate> impl(compile_template(text));
     it = cache.emplace(std::string(text), std::move(impl)).first;
   }
+  slot = Recent{text.data(), it->second.get()};
   return *it->second;
 }
 
