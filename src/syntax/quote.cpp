@@ -25,14 +25,17 @@ namespace syntax {
 struct quote_detail::TemplateNode {
   enum class Kind : uint8_t { Tokens, Open, Close, Hole, Repeat };
   Kind kind = Kind::Tokens;
-  // Tokens: the template's records [begin, end), whole groups among them.
+  // Tokens: the template's records [begin, end), whole groups among them,
+  // and where their texts lie in the template's pool.
   // Open, Close: the group's record.
   uint32_t begin = 0;
   uint32_t end = 0;
+  TokenStream::TextRange texts;
   uint32_t hole = 0;                 // Hole: index into the template's hole names
   std::vector<TemplateNode> body;    // Repeat
   uint32_t separator_begin = 0;      // Repeat: the separator's records
   uint32_t separator_end = 0;
+  TokenStream::TextRange separator_texts;
   std::vector<uint32_t> holes;       // Repeat: every hole of the body, nested ones too, once each
 };
 
@@ -237,7 +240,7 @@ class Expander {
     for (const Node& node : nodes) {
       switch (node.kind) {
         case Node::Kind::Tokens:
-          append_template(node.begin, node.end, out);
+          append_template(node.begin, node.end, node.texts, out);
           break;
         case Node::Kind::Open: {
           const TokenRecord& r = records[node.begin];
@@ -259,9 +262,9 @@ class Expander {
   }
 
  private:
-  void append_template(uint32_t begin, uint32_t end, TokenStream& out) {
+  void append_template(uint32_t begin, uint32_t end, TokenStream::TextRange texts, TokenStream& out) {
     uint32_t first = out.record_count();
-    out.extend(TokenView(&impl_.tokens, begin, end));
+    out.extend(TokenView(&impl_.tokens, begin, end), texts);
     if (span_) out.set_spans_from(first, *span_);
   }
 
@@ -340,7 +343,7 @@ class Expander {
     ++depth_;
     for (size_t i = 0; i < count; ++i) {
       if (i > 0 && node.separator_end > node.separator_begin) {
-        append_template(node.separator_begin, node.separator_end, out);
+        append_template(node.separator_begin, node.separator_end, node.separator_texts, out);
       }
       for (size_t k = 0; k < lists.size(); ++k) {
         const Value& list = saved[k].value;
@@ -367,6 +370,18 @@ class Expander {
   InlineList<uint32_t, 16> open_;
 };
 
+// Every run of template tokens, and every separator, knows its texts once,
+// not on each expansion.
+void set_text_ranges(const TokenStream& tokens, std::vector<Node>& nodes) {
+  for (Node& node : nodes) {
+    if (node.kind == Node::Kind::Tokens) node.texts = tokens.text_range(node.begin, node.end);
+    if (node.kind == Node::Kind::Repeat) {
+      node.separator_texts = tokens.text_range(node.separator_begin, node.separator_end);
+      set_text_ranges(tokens, node.body);
+    }
+  }
+}
+
 CompiledTemplate* compile_template(std::string_view text) {
   auto impl = std::make_unique<CompiledTemplate>();
   impl->text = std::string(text);
@@ -375,6 +390,7 @@ CompiledTemplate* compile_template(std::string_view text) {
   impl->tokens = std::move(tokens).value();
   Compiler compiler(*impl);
   impl->nodes = compiler.compile(0, impl->tokens.record_count(), nullptr);
+  set_text_ranges(impl->tokens, impl->nodes);
   compiler.uses_.resize(impl->names.size());
   for (int uses : compiler.uses_) impl->named_once.push_back(uses == 1);
   return impl.release();

@@ -90,7 +90,10 @@ void RecordArray::prepend(const TokenRecord* records, size_t count) {
 
 void RecordArray::grow(size_t at_least) {
   if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens in one stream");
-  size_t capacity = std::max<size_t>({at_least, size_t(capacity_) * 2, 16});
+  // Half as much again as asked for: a template's output grows by whole
+  // streams at a time, and one grown to the exact size is grown again by the
+  // next token.
+  size_t capacity = std::max<size_t>({at_least + at_least / 2, size_t(capacity_) * 2, 16});
   capacity = std::min<size_t>(capacity, UINT32_MAX);
   auto* grown = static_cast<TokenRecord*>(std::realloc(data_, capacity * sizeof(TokenRecord)));
   if (grown == nullptr) throw std::bad_alloc();
@@ -171,7 +174,28 @@ void TokenStream::extend(TokenStream&& given) {
   pool_ = std::move(other.pool_);
 }
 
+TokenStream::TextRange TokenStream::text_range(uint32_t begin, uint32_t end) const {
+  // The whole pool for a whole stream, otherwise the bytes from the first to
+  // the end of the last text the records point at.
+  if (begin == 0 && end == records_.size()) return TextRange{0, static_cast<uint32_t>(pool_.size())};
+  uint64_t text_begin = UINT64_MAX, text_end = 0;
+  for (uint32_t i = begin; i < end; ++i) {
+    const TokenRecord& r = records_[i];
+    if (has_text(r.kind)) {
+      text_begin = std::min<uint64_t>(text_begin, r.x);
+      text_end = std::max<uint64_t>(text_end, uint64_t(r.x) + r.y);
+    }
+  }
+  if (text_end <= text_begin) return TextRange{};
+  return TextRange{static_cast<uint32_t>(text_begin), static_cast<uint32_t>(text_end)};
+}
+
 void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t end) {
+  if (begin == end) return;
+  copy_records(from, begin, end, from->text_range(begin, end));
+}
+
+void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t end, TextRange texts) {
   if (begin == end) return;
   if (from == this) {
     // The records would move under the copy as the vector grows.
@@ -179,28 +203,13 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
     extend(std::move(copy));
     return;
   }
-  const TokenRecord* source = from->records_.data();
-  // The texts a range of records refers to lie in one range of the pool,
-  // which moves in one piece, the records' offsets with it: the whole pool
-  // for a whole stream, otherwise the bytes from the first to the end of
-  // the last text the records point at.
-  uint64_t text_begin = 0, text_end = from->pool_.size();
-  if (begin != 0 || end != from->records_.size()) {
-    text_begin = UINT64_MAX;
-    text_end = 0;
-    for (uint32_t i = begin; i < end; ++i) {
-      const TokenRecord& r = source[i];
-      if (has_text(r.kind)) {
-        text_begin = std::min<uint64_t>(text_begin, r.x);
-        text_end = std::max<uint64_t>(text_end, uint64_t(r.x) + r.y);
-      }
-    }
-  }
+  // The texts of a range of records lie in one range of the pool, which
+  // moves in one piece, the records' offsets with it.
   size_t first = records_.size();
-  records_.append(source + begin, end - begin);
-  if (text_end <= text_begin) return;
-  uint32_t shift = static_cast<uint32_t>(pool_.size()) - static_cast<uint32_t>(text_begin);
-  pool_.append(from->pool_, text_begin, text_end - text_begin);
+  records_.append(from->records_.data() + begin, end - begin);
+  if (texts.end <= texts.begin) return;
+  uint32_t shift = static_cast<uint32_t>(pool_.size()) - texts.begin;
+  pool_.append(from->pool_, texts.begin, texts.end - texts.begin);
   if (shift == 0) return;
   TokenRecord* target = records_.data() + first;
   for (uint32_t i = 0; i < end - begin; ++i) {

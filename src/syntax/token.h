@@ -305,6 +305,18 @@ class TokenStream {
   void push(TokenTree tree) { copy_records(tree.stream(), tree.first_record(), tree.end_record()); }
   void extend(TokenView other) { copy_records(other.stream(), other.first_record(), other.end_record()); }
   void extend(const TokenStream& other) { extend(other.view()); }
+  // Where in the pool the texts of records [begin, end) lie: the piece of
+  // it that a copy of those records takes along.
+  struct TextRange {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+  };
+  TextRange text_range(uint32_t begin, uint32_t end) const;
+  // extend(other) where `texts` is already known to be its text range: the
+  // quasi-quoter copies the same runs of a template's tokens again and again.
+  void extend(TokenView other, TextRange texts) {
+    copy_records(other.stream(), other.first_record(), other.end_record(), texts);
+  }
   // Takes the other stream's memory where that saves copying it: all of it
   // when this stream is empty, and when the other is the larger one, its
   // buffers, with this stream's tokens put in front.
@@ -355,6 +367,7 @@ class TokenStream {
  private:
   uint32_t add_text(std::string_view text);
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end);
+  void copy_records(const TokenStream* from, uint32_t begin, uint32_t end, TextRange texts);
 
   RecordArray records_;
   std::string pool_;
