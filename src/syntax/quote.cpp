@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -268,25 +267,17 @@ class Expander {
     if (span_) out.set_spans_from(first, *span_);
   }
 
-  // Names are short and mostly differ in length or first letter: checking
-  // those first spares a call to compare most pairs. Binding runs for every
-  // expansion, so this shows.
-  static bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
-  }
-
   void bind(QuoteArgs args) {
     for (auto a = args.begin(); a != args.end(); ++a) {
       for (auto b = args.begin(); b != a; ++b) {
-        if (same_name(a->name(), b->name())) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
+        if (a->name() == b->name()) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
       }
     }
     // Arguments the template does not name are allowed, so that one argument
     // list can serve the variants of a template.
     bindings_.resize(impl_.names.size());
     for (size_t h = 0; h < impl_.names.size(); ++h) {
-      auto it = std::find_if(args.begin(), args.end(),
-                             [&](const QuoteArg& a) { return same_name(a.name(), impl_.names[h]); });
+      auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == impl_.names[h]; });
       if (it == args.end()) impl_.fail("no argument for the hole `#" + impl_.names[h] + "`");
       bindings_[h] = Binding{it->value(), 0};
     }
@@ -413,7 +404,7 @@ const CompiledTemplate& compiled(std::string_view text) {
   };
   thread_local std::array<Recent, 512> recent;
   Recent& slot = recent[(reinterpret_cast<uintptr_t>(text.data()) >> 3) % recent.size()];
-  if (slot.data == text.data() && slot.impl->text == text) return *slot.impl;
+  if (slot.impl && slot.data == text.data() && slot.impl->text == text) return *slot.impl;
 
   thread_local std::unordered_map<std::string, std::unique_ptr<CompiledTemplate>, TextHash, std::equal_to<>> cache;
   auto it = cache.find(text);
