@@ -33,9 +33,28 @@ bool extends_operator(std::string_view text, char next) {
   return std::find(kOperators.begin(), kOperators.end(), longer) != kOperators.end();
 }
 
+constexpr size_t kLongestKeyword = [] {
+  size_t longest = 0;
+  for (std::string_view keyword : kKeywords) longest = std::max(longest, keyword.size());
+  return longest;
+}();
+constexpr bool only_self_is_capitalized = [] {
+  for (std::string_view keyword : kKeywords) {
+    if (keyword[0] >= 'A' && keyword[0] <= 'Z' && keyword != "Self") return false;
+  }
+  return true;
+}();
+static_assert(only_self_is_capitalized, "is_keyword's shortcut for capitalized words");
+
 }  // namespace
 
-bool is_keyword(std::string_view text) { return std::binary_search(kKeywords.begin(), kKeywords.end(), text); }
+// Most identifiers are answered before the search: no keyword is long, and
+// type names are capitalized.
+bool is_keyword(std::string_view text) {
+  if (text.empty() || text.size() > kLongestKeyword) return false;
+  if (text[0] >= 'A' && text[0] <= 'Z') return text == "Self";
+  return std::binary_search(kKeywords.begin(), kKeywords.end(), text);
+}
 
 std::string_view delimiter_name(Delimiter delimiter) {
   switch (delimiter) {

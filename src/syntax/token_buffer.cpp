@@ -21,9 +21,9 @@ Cursor::Cursor(const TokenStream* stream, uint32_t first, uint32_t last, uint32_
   }
 }
 
-Cursor Cursor::ignore_none() const {
+Cursor Cursor::enter_none_groups() const {
   Cursor c = *this;
-  while (c.at(RecordKind::Open) && Delimiter(c.record().a) == Delimiter::None) c = c.at_pos(c.pos_ + 1, end_);
+  while (c.at_none_group()) c = c.at_pos(c.pos_ + 1, end_);
   return c;
 }
 

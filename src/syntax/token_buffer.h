@@ -37,7 +37,9 @@ class Cursor {
   // At the end of this cursor's scope.
   bool eof() const { return pos_ == end_; }
   // The same place, stepped into any none-delimited groups that start here.
-  Cursor ignore_none() const;
+  // Inline for the usual answer, the same place: the parser asks before
+  // nearly every token it looks at.
+  Cursor ignore_none() const { return at_none_group() ? enter_none_groups() : *this; }
   // Past one token tree (a group counts as one); itself at the end.
   Cursor skip() const;
   // Past one token, looking through none-delimited groups first.
@@ -84,6 +86,8 @@ class Cursor {
   const TokenRecord& record() const { return stream_->records()[pos_]; }
   const TokenRecord& record_at(uint32_t pos) const { return stream_->records()[pos]; }
   bool at(RecordKind kind) const { return !eof() && record().kind == kind; }
+  bool at_none_group() const { return at(RecordKind::Open) && Delimiter(record().a) == Delimiter::None; }
+  Cursor enter_none_groups() const;
 
   const TokenStream* stream_ = nullptr;
   // The whole range's first record and its end: nothing lies beyond them.

@@ -170,8 +170,20 @@ bool peek_bare_fn(const Parser& input) {
   return input.peek_keyword("fn") || input.peek_keyword("unsafe") || input.peek_keyword("extern");
 }
 
+// The keywords that begin a form of their own; any other identifier begins a
+// path or no type at all.
+bool begins_keyword_form(std::string_view word) {
+  return word == "_" || word == "fn" || word == "unsafe" || word == "extern" || word == "for" || word == "impl" ||
+         word == "dyn";
+}
+
 KAVRO_PARSE_NOINLINE TypeForm classify_type(const Parser& input, bool allow_plus, bool enter_groups) {
   if (enter_groups && input.peek_group(Delimiter::None)) return TypeForm::Group;
+  // Most types are paths: an identifier settles it without asking after
+  // every other form in turn.
+  if (Maybe<IdentRef> id = input.cursor().ident(); id && (id->raw || !begins_keyword_form(id->text))) {
+    return peek_path_segment(input) ? TypeForm::Path : TypeForm::Other;
+  }
   if (input.peek_group(Delimiter::Parenthesis)) return TypeForm::Paren;
   if (input.peek_group(Delimiter::Bracket)) return TypeForm::Bracket;
   if (input.peek_punct_exact("!") || input.peek_keyword("_")) return TypeForm::Simple;
