@@ -80,8 +80,8 @@ Maybe<GroupRef> Cursor::group(Delimiter delimiter, Cursor* inside, Cursor* after
   return TokenTree(stream_, c.pos_).group();
 }
 
-bool Cursor::punct_chain(std::string_view text, Cursor* after) const {
-  Cursor c = ignore_none();
+bool Cursor::punct_chain_here(std::string_view text, Cursor* after) const {
+  Cursor c = *this;
   for (size_t i = 0; i < text.size(); ++i) {
     // Only the first character may be reached through a group boundary:
     // spacing is never trusted across one.

@@ -60,7 +60,12 @@ class Cursor {
 
   // Punctuation `text` written as one operator: every character but the
   // last joint to the next, all in the same group.
-  bool punct_chain(std::string_view text, Cursor* after = nullptr) const;
+  // Inline for the usual answer, no: most peeks fail at the first character.
+  bool punct_chain(std::string_view text, Cursor* after = nullptr) const {
+    Cursor c = ignore_none();
+    if (!text.empty() && (!c.at(RecordKind::Punct) || char(c.record().a) != text[0])) return false;
+    return c.punct_chain_here(text, after);
+  }
 
   // Where an error at this cursor points: the token's span, a group's whole
   // span, and at the end of a group its closing delimiter (the call site at
@@ -88,6 +93,8 @@ class Cursor {
   bool at(RecordKind kind) const { return !eof() && record().kind == kind; }
   bool at_none_group() const { return at(RecordKind::Open) && Delimiter(record().a) == Delimiter::None; }
   Cursor enter_none_groups() const;
+  // punct_chain from here, where invisible groups are already stepped into.
+  bool punct_chain_here(std::string_view text, Cursor* after) const;
 
   const TokenStream* stream_ = nullptr;
   // The whole range's first record and its end: nothing lies beyond them.
