@@ -35,6 +35,9 @@ syntax::Result<syntax::TokenStream> expand_derive(internals::DeriveKind kind, sy
       return syntax::parse_derive_input(tokens);
     }();
     syntax::DeriveInput item = KAVRO_TRY(std::move(parsed));
+    // The syntax tree holds copies of all it read, so the input has no
+    // reader left: its memory goes before the model and the output take any.
+    tokens = syntax::TokenStream();
     phase_timings::Scope timed(phase_timings::Generate);
     if (kind == internals::DeriveKind::Serialize) return ser::expand_derive_serialize(item);
     return de::expand_derive_deserialize(item);

@@ -153,9 +153,9 @@ syntax::TokenStream wrapped_if_with(const Parameters& params, const Field& field
 
 }  // namespace
 
-std::vector<syntax::TokenStream> serialize_struct_visitor(const std::vector<Field>& fields, const Parameters& params,
-                                                          bool is_enum, StructTrait trait) {
-  std::vector<syntax::TokenStream> out;
+syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, const Parameters& params, bool is_enum,
+                                             StructTrait trait) {
+  syntax::TokenStream out;
   for (const Field& field : fields) {
     if (field.attrs.skip_serializing()) continue;
     syntax::TokenStream expr =
@@ -174,15 +174,14 @@ std::vector<syntax::TokenStream> serialize_struct_visitor(const std::vector<Fiel
       ser = syntax::quote("#func(&mut __kavro_state, #key, #expr)?;",
                           {{"func", serialize_field(trait, span)}, {"key", key}, {"expr", expr}});
     }
-    out.push_back(guarded(skip, std::move(ser), skip_field(trait, span), &key));
+    out.extend(guarded(skip, std::move(ser), skip_field(trait, span), &key));
   }
   return out;
 }
 
-std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vector<Field>& fields,
-                                                                const Parameters& params, bool is_enum,
-                                                                TupleTrait trait) {
-  std::vector<syntax::TokenStream> out;
+syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<Field>& fields, const Parameters& params,
+                                                   bool is_enum, TupleTrait trait) {
+  syntax::TokenStream out;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields[i];
     if (field.attrs.skip_serializing()) continue;
@@ -192,7 +191,7 @@ std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vecto
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",
                                             {{"func", serialize_element(trait, syntax::first_span_of(*field.source))}, {"expr", expr}});
-    out.push_back(guarded(skip, std::move(ser), {}, nullptr));
+    out.extend(guarded(skip, std::move(ser), {}, nullptr));
   }
   return out;
 }

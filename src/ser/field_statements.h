@@ -55,13 +55,13 @@ using FieldExpr = std::function<syntax::TokenStream(const internals::ast::Field&
 // more than 64 `+ 1` terms is written as one `+ N`.
 syntax::TokenStream length_terms(const std::vector<internals::ast::Field>& fields, const FieldExpr& field_expr);
 
-// One statement per field that is not skipped. With `is_enum` the fields are
+// One statement per field that is not skipped, one after the other in one
+// stream: a wide struct's statements then take one buffer, which the
+// enclosing template adopts instead of copying. With `is_enum` the fields are
 // read through the match arm's bindings rather than through the value.
-std::vector<syntax::TokenStream> serialize_struct_visitor(const std::vector<internals::ast::Field>& fields,
-                                                          const Parameters& params, bool is_enum,
-                                                          StructTrait trait);
-std::vector<syntax::TokenStream> serialize_tuple_struct_visitor(const std::vector<internals::ast::Field>& fields,
-                                                                const Parameters& params, bool is_enum,
-                                                                TupleTrait trait);
+syntax::TokenStream serialize_struct_visitor(const std::vector<internals::ast::Field>& fields, const Parameters& params,
+                                             bool is_enum, StructTrait trait);
+syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<internals::ast::Field>& fields,
+                                                   const Parameters& params, bool is_enum, TupleTrait trait);
 
 }  // namespace ser

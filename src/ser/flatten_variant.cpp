@@ -17,7 +17,7 @@ using internals::ast::Field;
 
 Fragment serialize_struct_variant_with_flatten(const StructVariantContext& context, const Parameters& params,
                                                const std::vector<Field>& fields, const internals::name::Name& name) {
-  std::vector<syntax::TokenStream> stmts = serialize_struct_visitor(fields, params, true, StructTrait::SerializeMap);
+  syntax::TokenStream stmts = serialize_struct_visitor(fields, params, true, StructTrait::SerializeMap);
   syntax::TokenStream map_open =
       syntax::quote("let #mut __kavro_state = _kavro::Serializer::serialize_map(__serializer, _kavro::#private::None)?;",
                     {{"mut", mut_if(any_serialized(fields))}, {"private", private_::Private{}}});
@@ -27,8 +27,8 @@ Fragment serialize_struct_variant_with_flatten(const StructVariantContext& conte
     for (const Field& field : fields) members.push_back(syntax::to_token_stream(field.member));
     syntax::Generics wrapper_generics = bound::with_lifetime_bound(params.generics, "'__a");
     syntax::TokenStream wrapper_body =
-        syntax::quote("let (#(#members,)*) = self.data; #map_open #(#stmts)* _kavro::ser::SerializeMap::end(__kavro_state)",
-                      {{"members", members}, {"map_open", map_open}, {"stmts", stmts}});
+        syntax::quote("let (#(#members,)*) = self.data; #map_open #stmts _kavro::ser::SerializeMap::end(__kavro_state)",
+                      {{"members", members}, {"map_open", map_open}, {"stmts", std::move(stmts)}});
     static const syntax::Template body(R"(
         #wrapper_type
         _kavro::Serializer::serialize_newtype_variant(__serializer, #name, #index, #variant_name, &#wrapper_value))");
@@ -46,16 +46,16 @@ Fragment serialize_struct_variant_with_flatten(const StructVariantContext& conte
     static const syntax::Template body(R"(
         let mut __kavro_state = _kavro::Serializer::serialize_map(__serializer, _kavro::#private::None)?;
         _kavro::ser::SerializeMap::serialize_entry(&mut __kavro_state, #tag, #variant_name,)?;
-        #(#stmts)*
+        #stmts
         _kavro::ser::SerializeMap::end(__kavro_state))");
     return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}},
                                                   {"tag", syntax::Literal::string(*internal->tag)},
                                                   {"variant_name", *internal->variant_name},
-                                                  {"stmts", stmts}})};
+                                                  {"stmts", std::move(stmts)}})};
   }
   return Fragment{Fragment::Block,
-                  syntax::quote("#map_open #(#stmts)* _kavro::ser::SerializeMap::end(__kavro_state)",
-                                {{"map_open", map_open}, {"stmts", stmts}})};
+                  syntax::quote("#map_open #stmts _kavro::ser::SerializeMap::end(__kavro_state)",
+                                {{"map_open", map_open}, {"stmts", std::move(stmts)}})};
 }
 
 }  // namespace ser

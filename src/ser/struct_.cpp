@@ -56,7 +56,7 @@ Fragment serialize_tuple_struct(const Parameters& params, const std::vector<Fiel
                                 const internals::attr::Container& container_attrs) {
   static const syntax::Template body(R"(
       let #mut __kavro_state = _kavro::Serializer::serialize_tuple_struct(__serializer, #name, 0 #len)?;
-      #(#stmts)*
+      #stmts
       _kavro::ser::SerializeTupleStruct::end(__kavro_state))");
   return Fragment{
       Fragment::Block,
@@ -84,7 +84,7 @@ Fragment serialize_struct_as_struct(const Parameters& params, const std::vector<
   static const syntax::Template body(R"(
       let #mut __kavro_state = _kavro::Serializer::serialize_struct(__serializer, #name, #tagged as usize #len)?;
       #tag
-      #(#stmts)*
+      #stmts
       _kavro::ser::SerializeStruct::end(__kavro_state))");
   return Fragment{Fragment::Block,
                   body.expand({{"mut", mut_if(any_serialized(fields) || tagged)},
@@ -102,7 +102,7 @@ Fragment serialize_struct_as_map(const Parameters& params, const std::vector<Fie
   static const syntax::Template body(R"(
       let #mut __kavro_state = _kavro::Serializer::serialize_map(__serializer, _kavro::#private::None)?;
       #tag
-      #(#stmts)*
+      #stmts
       _kavro::ser::SerializeMap::end(__kavro_state))");
   return Fragment{Fragment::Block,
                   body.expand({{"mut", mut_if(any_serialized(fields) || !tag.empty())},

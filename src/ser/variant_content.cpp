@@ -47,7 +47,7 @@ Fragment serialize_tuple_variant(const TupleVariantContext& context, const Param
     static const syntax::Template body(R"(
         let #mut __kavro_state = _kavro::Serializer::serialize_tuple_variant(
             __serializer, #type_name, #index, #variant_name, 0 #len)?;
-        #(#stmts)*
+        #stmts
         _kavro::ser::SerializeTupleVariant::end(__kavro_state))");
     return Fragment{Fragment::Block,
                     body.expand({{"mut", mut},
@@ -60,7 +60,7 @@ Fragment serialize_tuple_variant(const TupleVariantContext& context, const Param
   }
   static const syntax::Template body(R"(
       let #mut __kavro_state = _kavro::Serializer::serialize_tuple(__serializer, 0 #len)?;
-      #(#stmts)*
+      #stmts
       _kavro::ser::SerializeTuple::end(__kavro_state))");
   return Fragment{
       Fragment::Block,
@@ -80,7 +80,7 @@ Fragment serialize_struct_variant(const StructVariantContext& context, const Par
     static const syntax::Template body(R"(
         let #mut __kavro_state = _kavro::Serializer::serialize_struct_variant(
             __serializer, #name, #index, #variant_name, 0 #len,)?;
-        #(#stmts)*
+        #stmts
         _kavro::ser::SerializeStructVariant::end(__kavro_state))");
     return Fragment{Fragment::Block,
                     body.expand({{"mut", mut},
@@ -91,25 +91,25 @@ Fragment serialize_struct_variant(const StructVariantContext& context, const Par
                                  {"stmts", serialize_struct_visitor(fields, params, true,
                                                                     StructTrait::SerializeStructVariant)}})};
   }
-  std::vector<syntax::TokenStream> stmts = serialize_struct_visitor(fields, params, true, StructTrait::SerializeStruct);
+  syntax::TokenStream stmts = serialize_struct_visitor(fields, params, true, StructTrait::SerializeStruct);
   if (const auto* internal = std::get_if<StructVariantContext::InternallyTagged>(&context.kind)) {
     // The tag entry borrows the state mutably and counts as one more field.
     static const syntax::Template body(R"(
         let mut __kavro_state = _kavro::Serializer::serialize_struct(__serializer, #name, 0 #len + 1,)?;
         _kavro::ser::SerializeStruct::serialize_field(&mut __kavro_state, #tag, #variant_name,)?;
-        #(#stmts)*
+        #stmts
         _kavro::ser::SerializeStruct::end(__kavro_state))");
     return Fragment{Fragment::Block, body.expand({{"name", name},
                                                   {"len", len},
                                                   {"tag", syntax::Literal::string(*internal->tag)},
                                                   {"variant_name", *internal->variant_name},
-                                                  {"stmts", stmts}})};
+                                                  {"stmts", std::move(stmts)}})};
   }
   static const syntax::Template body(R"(
       let #mut __kavro_state = _kavro::Serializer::serialize_struct(__serializer, #name, 0 #len,)?;
-      #(#stmts)*
+      #stmts
       _kavro::ser::SerializeStruct::end(__kavro_state))");
-  return Fragment{Fragment::Block, body.expand({{"mut", mut}, {"name", name}, {"len", len}, {"stmts", stmts}})};
+  return Fragment{Fragment::Block, body.expand({{"mut", mut}, {"name", name}, {"len", len}, {"stmts", std::move(stmts)}})};
 }
 
 }  // namespace ser

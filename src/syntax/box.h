@@ -50,14 +50,15 @@ class Box {
 
 }  // namespace syntax
 
-// In a header, at namespace scope inside `syntax`: forward-declares a node
-// and the two functions a Box of it needs.
+// In a header, at namespace scope in the node's own namespace (`syntax` for
+// the syntax tree), where argument-dependent lookup finds them: forward-
+// declares a node and the two functions a Box of it needs.
 #define KAVRO_DECLARE_BOXED(T) \
   struct T;                    \
   T* box_clone(const T&);      \
   void box_delete(T*)
 
-// In the node's .cpp file, inside namespace `syntax`, where T is complete.
+// In the node's .cpp file, inside the node's namespace, where T is complete.
 #define KAVRO_DEFINE_BOXED(T)                          \
   T* box_clone(const T& value) { return new T(value); } \
   void box_delete(T* value) { delete value; }

@@ -4,12 +4,14 @@
 
 namespace syntax {
 
-KAVRO_ONE_OF_INSTANTIATE(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>, TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim);
+KAVRO_ONE_OF_INSTANTIATE(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>, TypeImplTrait, TypeTraitObject, Box<TypeMacro>, TypeInfer, TypeNever, TypeGroup, TypeVerbatim);
 
 KAVRO_DEFINE_BOXED(Type)
 KAVRO_DEFINE_BOXED(TypeBareFn)
+KAVRO_DEFINE_BOXED(TypeMacro)
 
 Type::Type(TypeBareFn form) : kind(Box<TypeBareFn>(std::move(form))) {}
+Type::Type(TypeMacro form) : kind(Box<TypeMacro>(std::move(form))) {}
 
 // ---- Printing ----
 
@@ -92,7 +94,7 @@ void write_type(const TypeTraitObject& t, TokenStream& out) {
   t.bounds.write_tokens(out);
 }
 
-void write_type(const TypeMacro& t, TokenStream& out) { t.mac.write_tokens(out); }
+void write_type(const Box<TypeMacro>& t, TokenStream& out) { t->mac.write_tokens(out); }
 void write_type(const TypeInfer& t, TokenStream& out) { t.underscore.write_tokens(out); }
 void write_type(const TypeNever& t, TokenStream& out) { t.bang.write_tokens(out); }
 

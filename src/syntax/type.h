@@ -140,12 +140,14 @@ struct TypeVerbatim {
 };
 
 KAVRO_DECLARE_BOXED(TypeBareFn);
+KAVRO_DECLARE_BOXED(TypeMacro);
 
-// The bare-function form is boxed: it is large and rare, and every type
-// on the parser's recursion path costs its size in stack.
+// The bare-function and macro forms are boxed: they are large and rare, and
+// every type costs its size in each field that holds one and in stack on
+// the parser's recursion path.
 struct Type {
   OneOf<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>,
-               TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim>
+               TypeImplTrait, TypeTraitObject, Box<TypeMacro>, TypeInfer, TypeNever, TypeGroup, TypeVerbatim>
       kind;
 
   Type() = default;
@@ -153,12 +155,13 @@ struct Type {
     requires(!std::is_same_v<std::decay_t<T>, Type>)
   Type(T form) : kind(std::move(form)) {}
   Type(TypeBareFn form);
+  Type(TypeMacro form);
 
-  // The form if it is a T (a TypeBareFn is found through its box).
+  // The form if it is a T (a boxed form is found through its box).
   template <class T>
   T* as() {
-    if constexpr (std::is_same_v<T, TypeBareFn>) {
-      auto* b = get_if<Box<TypeBareFn>>(&kind);
+    if constexpr (std::is_same_v<T, TypeBareFn> || std::is_same_v<T, TypeMacro>) {
+      auto* b = get_if<Box<T>>(&kind);
       return b ? b->get() : nullptr;
     } else {
       return get_if<T>(&kind);
@@ -170,7 +173,7 @@ struct Type {
   }
   void write_tokens(TokenStream& out) const;
 };
-KAVRO_ONE_OF_EXTERN(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>, TypeImplTrait, TypeTraitObject, TypeMacro, TypeInfer, TypeNever, TypeGroup, TypeVerbatim);
+KAVRO_ONE_OF_EXTERN(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen, Box<TypeBareFn>, TypeImplTrait, TypeTraitObject, Box<TypeMacro>, TypeInfer, TypeNever, TypeGroup, TypeVerbatim);
 
 struct BareFnArg {
   std::vector<Attribute> attrs;

@@ -2,12 +2,14 @@
 
 namespace syntax {
 
-KAVRO_ONE_OF_INSTANTIATE(VisInherited, VisPublic, VisRestricted);
+KAVRO_ONE_OF_INSTANTIATE(VisInherited, VisPublic, Box<VisRestricted>);
+KAVRO_DEFINE_BOXED(VisRestricted)
 
 void Visibility::write_tokens(TokenStream& out) const {
   if (auto* pub = get_if<VisPublic>(&kind)) {
     pub->pub_token.write_tokens(out);
-  } else if (auto* restricted = get_if<VisRestricted>(&kind)) {
+  } else if (auto* boxed = get_if<Box<VisRestricted>>(&kind)) {
+    const VisRestricted* restricted = boxed->get();
     restricted->pub_token.write_tokens(out);
     TokenStream inner;
     if (restricted->in_token) restricted->in_token->write_tokens(inner);
@@ -51,7 +53,7 @@ Result<Visibility> parse_visibility(Parser& input) {
     restricted.path = Path::from(KAVRO_TRY(content.parse_ident_any()));
   }
   KAVRO_TRY(expect_end(content));
-  return Visibility{std::move(restricted)};
+  return Visibility{Box<VisRestricted>(std::move(restricted))};
 }
 
 }  // namespace syntax

@@ -7,6 +7,7 @@
 #include <optional>
 #include "syntax/one_of.h"
 
+#include "syntax/box.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/path.h"
 
@@ -25,13 +26,17 @@ struct VisRestricted {
 
 struct VisInherited {};
 
+KAVRO_DECLARE_BOXED(VisRestricted);
+
+// The restricted form is boxed: it is rare and four times the size of the
+// others, and every field holds a visibility.
 struct Visibility {
-  OneOf<VisInherited, VisPublic, VisRestricted> kind;
+  OneOf<VisInherited, VisPublic, Box<VisRestricted>> kind;
 
   bool is_inherited() const { return kind.index() == 0; }
   void write_tokens(TokenStream& out) const;
 };
-KAVRO_ONE_OF_EXTERN(VisInherited, VisPublic, VisRestricted);
+KAVRO_ONE_OF_EXTERN(VisInherited, VisPublic, Box<VisRestricted>);
 
 Result<Visibility> parse_visibility(Parser& input);
 

@@ -163,16 +163,29 @@ Field Field::from_ast(const ctxt::Ctxt& cx, size_t index, const syntax::Field& f
       name::MultiName::from_attrs(std::move(name), std::move(ser_name), std::move(de_name), std::move(de_aliases)));
   model.skip_serializing_ = skip_serializing.get();
   model.skip_deserializing_ = skip_deserializing.get();
-  model.skip_serializing_if_ = std::move(skip_serializing_if).get();
-  model.default_value_ = std::move(default_value).get().value_or(Default::none());
-  model.serialize_with_ = std::move(serialize_with).get();
-  model.deserialize_with_ = std::move(deserialize_with).get();
-  model.ser_bound_ = std::move(ser_bound).get();
-  model.de_bound_ = std::move(de_bound).get();
-  model.borrowed_lifetimes_ = std::move(lifetimes);
-  model.getter_ = std::move(getter).get();
   model.flatten_ = flatten.get();
+  RareFieldValues rare{
+      .skip_serializing_if = std::move(skip_serializing_if).get(),
+      .default_value = std::move(default_value).get().value_or(Default::none()),
+      .serialize_with = std::move(serialize_with).get(),
+      .deserialize_with = std::move(deserialize_with).get(),
+      .ser_bound = std::move(ser_bound).get(),
+      .de_bound = std::move(de_bound).get(),
+      .borrowed_lifetimes = std::move(lifetimes),
+      .getter = std::move(getter).get(),
+  };
+  if (rare.skip_serializing_if || !rare.default_value.is_none() || rare.serialize_with || rare.deserialize_with ||
+      rare.ser_bound || rare.de_bound || !rare.borrowed_lifetimes.empty() || rare.getter) {
+    model.rare_ = syntax::Box<RareFieldValues>(std::move(rare));
+  }
   return model;
+}
+
+KAVRO_DEFINE_BOXED(RareFieldValues)
+
+const RareFieldValues& Field::no_rare_values() {
+  static const RareFieldValues none;
+  return none;
 }
 
 void Field::rename_by_rules(RenameAllRules rules) { apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_field); }

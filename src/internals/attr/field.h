@@ -17,6 +17,7 @@
 #include "internals/attr/rename_all_rules.h"
 #include "internals/model_fwd.h"
 #include "internals/name.h"
+#include "syntax/box.h"
 #include "syntax/expr.h"
 #include "syntax/lifetime.h"
 #include "syntax/token.h"
@@ -26,6 +27,20 @@ struct Field;
 }  // namespace syntax
 
 namespace internals::attr {
+
+// What few fields set, which a field keeps out of line: one that sets none of
+// it, as most do, holds no box and so no room for any of it.
+struct RareFieldValues {
+  std::optional<syntax::ExprPath> skip_serializing_if;
+  Default default_value = Default::none();
+  std::optional<syntax::ExprPath> serialize_with;
+  std::optional<syntax::ExprPath> deserialize_with;
+  std::optional<Predicates> ser_bound;
+  std::optional<Predicates> de_bound;
+  std::set<syntax::Lifetime> borrowed_lifetimes;
+  std::optional<syntax::ExprPath> getter;
+};
+KAVRO_DECLARE_BOXED(RareFieldValues);
 
 class Field {
  public:
@@ -45,15 +60,15 @@ class Field {
   const std::set<name::Name>& aliases() const { return name_.deserialize_aliases(); }
   bool skip_serializing() const { return skip_serializing_; }
   bool skip_deserializing() const { return skip_deserializing_; }
-  const syntax::ExprPath* skip_serializing_if() const { return ptr(skip_serializing_if_); }
+  const syntax::ExprPath* skip_serializing_if() const { return ptr(rare().skip_serializing_if); }
   // `default` is a keyword in C++, hence the underscore.
-  const Default& default_() const { return default_value_; }
-  const syntax::ExprPath* serialize_with() const { return ptr(serialize_with_); }
-  const syntax::ExprPath* deserialize_with() const { return ptr(deserialize_with_); }
-  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
-  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
-  const std::set<syntax::Lifetime>& borrowed_lifetimes() const { return borrowed_lifetimes_; }
-  const syntax::ExprPath* getter() const { return ptr(getter_); }
+  const Default& default_() const { return rare().default_value; }
+  const syntax::ExprPath* serialize_with() const { return ptr(rare().serialize_with); }
+  const syntax::ExprPath* deserialize_with() const { return ptr(rare().deserialize_with); }
+  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(rare().ser_bound); }
+  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(rare().de_bound); }
+  const std::set<syntax::Lifetime>& borrowed_lifetimes() const { return rare().borrowed_lifetimes; }
+  const syntax::ExprPath* getter() const { return ptr(rare().getter); }
   bool flatten() const { return flatten_; }
   bool transparent() const { return transparent_; }
 
@@ -65,17 +80,14 @@ class Field {
     return value ? &*value : nullptr;
   }
 
+  // The field's values, or the shared empty ones when it set none.
+  const RareFieldValues& rare() const { return rare_ ? **rare_ : no_rare_values(); }
+  static const RareFieldValues& no_rare_values();
+
   name::MultiName name_;
+  std::optional<syntax::Box<RareFieldValues>> rare_;
   bool skip_serializing_ = false;
   bool skip_deserializing_ = false;
-  std::optional<syntax::ExprPath> skip_serializing_if_;
-  Default default_value_ = Default::none();
-  std::optional<syntax::ExprPath> serialize_with_;
-  std::optional<syntax::ExprPath> deserialize_with_;
-  std::optional<Predicates> ser_bound_;
-  std::optional<Predicates> de_bound_;
-  std::set<syntax::Lifetime> borrowed_lifetimes_;
-  std::optional<syntax::ExprPath> getter_;
   bool flatten_ = false;
   bool transparent_ = false;
 };

@@ -159,6 +159,21 @@ TEST(FieldAttributes, ReadsEveryOtherKey) {
   EXPECT_FALSE(f.transparent() || f.skip_serializing() || f.skip_deserializing());
 }
 
+// The values few fields set live apart from the field. Splitting an enum's
+// tagged from its untagged variants copies the model, and the copy must own
+// its values once the original is gone.
+TEST(FieldAttributes, ACopyOwnsTheValuesKeptApart) {
+  ReadFields read(R"(struct S<'a> { #[kavro(with = "m", default = "zero", borrow = "'a")] f: &'a str, g: u8 })");
+  ASSERT_TRUE(read.errors.empty());
+  std::vector<Field> copies = read.fields;
+  read.fields.clear();
+  EXPECT_EQ(text(copies[0].serialize_with()), "m :: serialize");
+  EXPECT_EQ(text(copies[0].default_().path()), "zero");
+  EXPECT_EQ(lifetimes(copies[0]), std::vector<std::string>{"'a"});
+  EXPECT_EQ(text(copies[1].deserialize_with()), "(none)");
+  EXPECT_TRUE(copies[1].default_().is_none() && copies[1].borrowed_lifetimes().empty());
+}
+
 TEST(FieldAttributes, RenameByRules) {
   ReadFields read(R"(struct S { user_id: u8, #[kavro(rename = "uid")] other_id: u8 })");
   RenameAllRules camel{case_::RenameRule::CamelCase, case_::RenameRule::CamelCase};

@@ -60,7 +60,7 @@ void children(const syntax::Type& ty, std::vector<TypeWork>& out, std::set<synta
                      }
                    }
                  },
-                 [&](const syntax::TypeMacro& t) { collect_lifetimes_from_tokens(t.mac.tokens, found); },
+                 [&](const syntax::Box<syntax::TypeMacro>& t) { collect_lifetimes_from_tokens(t->mac.tokens, found); },
                  [](const auto&) {},
              },
              ty.kind);
