@@ -1,6 +1,8 @@
 // Field access, method paths, length terms and per-field statements.
 #include "ser/field_statements.h"
 
+#include <algorithm>
+
 #include "hidden_ident.h"
 #include "internals/ast.h"
 #include "private.h"
@@ -145,6 +147,22 @@ std::optional<syntax::TokenStream> skip_test(const Field& field, const syntax::T
   return syntax::quote("#predicate(#expr)", {{"predicate", *predicate}, {"expr", expr}});
 }
 
+// The fields' statements are mostly alike, so once the first is written,
+// it times the number of fields is about what the statements come to.
+// Reserved then, the stream of a wide struct is not copied at each step of
+// its growth, where it briefly lay twice in memory; room reserved beyond what
+// is written is address space that is never touched. The pool gets a
+// quarter more, for the longer names of later fields. An unusually long first
+// statement must not ask for an absurd block, so the guess stops at 16
+// million records (256 MB), far beyond any real struct; past it the stream
+// grows as it would.
+void reserve_like_first(syntax::TokenStream& out, size_t fields) {
+  constexpr size_t most_records = size_t(1) << 24;
+  if (out.empty()) return;
+  size_t statements = std::min(fields, most_records / out.record_count());
+  out.reserve(out.record_count() * statements, out.pool().size() * statements / 4 * 5);
+}
+
 syntax::TokenStream wrapped_if_with(const Parameters& params, const Field& field, syntax::TokenStream expr) {
   const syntax::ExprPath* with = field.attrs.serialize_with();
   if (!with) return expr;
@@ -156,6 +174,7 @@ syntax::TokenStream wrapped_if_with(const Parameters& params, const Field& field
 syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, const Parameters& params, bool is_enum,
                                              StructTrait trait) {
   syntax::TokenStream out;
+  size_t written = 0;
   for (const Field& field : fields) {
     if (field.attrs.skip_serializing()) continue;
     syntax::TokenStream expr =
@@ -175,6 +194,7 @@ syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, c
                           {{"func", serialize_field(trait, span)}, {"key", key}, {"expr", expr}});
     }
     out.extend(guarded(skip, std::move(ser), skip_field(trait, span), &key));
+    if (++written == 1) reserve_like_first(out, fields.size());
   }
   return out;
 }
@@ -182,6 +202,7 @@ syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, c
 syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<Field>& fields, const Parameters& params,
                                                    bool is_enum, TupleTrait trait) {
   syntax::TokenStream out;
+  size_t written = 0;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields[i];
     if (field.attrs.skip_serializing()) continue;
@@ -192,6 +213,7 @@ syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<Field>& fie
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",
                                             {{"func", serialize_element(trait, syntax::first_span_of(*field.source))}, {"expr", expr}});
     out.extend(guarded(skip, std::move(ser), {}, nullptr));
+    if (++written == 1) reserve_like_first(out, fields.size());
   }
   return out;
 }
