@@ -26,12 +26,12 @@ std::optional<Container> Container::from_ast(const ctxt::Ctxt& cx, const syntax:
 
   if (Data::Enum* e = data->as_enum()) {
     for (Variant& variant : e->variants) {
-      variant.attrs.rename_by_rules(attrs.rename_all_rules());
+      variant.attrs.rename_by_rules(attrs.rename_all_rules(), derive);
       attr::RenameAllRules field_rules = variant.attrs.rename_all_rules().or_(attrs.rename_all_fields_rules());
-      for (Field& field : variant.fields) field.attrs.rename_by_rules(field_rules);
+      for (Field& field : variant.fields) field.attrs.rename_by_rules(field_rules, derive);
     }
   } else {
-    for (Field& field : data->as_struct()->fields) field.attrs.rename_by_rules(attrs.rename_all_rules());
+    for (Field& field : data->as_struct()->fields) field.attrs.rename_by_rules(attrs.rename_all_rules(), derive);
   }
 
   Container container{item.ident, std::move(attrs), std::move(*data), &item.generics, &item};

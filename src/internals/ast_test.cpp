@@ -107,7 +107,8 @@ TEST(ContainerModel, RenameAllFieldsAppliesToVariantFieldsUnlessTheVariantHasIts
       #[kavro(rename_all = "snake_case")] SecondVariant { field_one: u8 },
       #[kavro(rename_all(serialize = "kebab-case"))] ThirdVariant { field_one: u8 },
       #[kavro(rename = "Fourth")] FourthVariant,
-    })");
+    })",
+                     DeriveKind::Deserialize);
   ASSERT_TRUE(built.errors.empty());
   const auto& variants = built.model->data.as_enum()->variants;
 
@@ -130,18 +131,26 @@ TEST(ContainerModel, RenameAllFieldsAppliesToVariantFieldsUnlessTheVariantHasIts
 }
 
 TEST(ContainerModel, AliasSetsAfterRenaming) {
-  BuiltModel built(R"(
+  const char* source = R"(
     #[kavro(rename_all = "PascalCase")]
     struct S {
       #[kavro(alias = "b", alias = "B")] first_name: u8,
       #[kavro(rename(deserialize = "x"), rename(deserialize = "y"), alias = "a")] second: u8,
-    })");
+    })";
+  BuiltModel built(source, DeriveKind::Deserialize);
   ASSERT_TRUE(built.errors.empty());
   const auto& fields = built.model->data.as_struct()->fields;
   EXPECT_EQ(fields[0].attrs.name().deserialize_name().value(), "FirstName");
   EXPECT_EQ(texts(fields[0].attrs.aliases()), (std::vector<std::string>{"B", "FirstName", "b"}));
   EXPECT_EQ(fields[1].attrs.name().serialize_name().value(), "Second");
   EXPECT_EQ(texts(fields[1].attrs.aliases()), (std::vector<std::string>{"a", "x", "y"}));
+
+  // A Serialize keeps the aliases the attributes gave, which the tag check
+  // reads, but not a final deserialize name that no attribute gave.
+  BuiltModel serialized(source, DeriveKind::Serialize);
+  const auto& kept = serialized.model->data.as_struct()->fields;
+  EXPECT_EQ(texts(kept[0].attrs.aliases()), (std::vector<std::string>{"B", "b"}));
+  EXPECT_EQ(texts(kept[1].attrs.aliases()), (std::vector<std::string>{"a", "x", "y"}));
 }
 
 TEST(ContainerModel, RenameAllFieldsOnAStructIsRefusedAndIgnored) {

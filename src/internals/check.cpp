@@ -197,6 +197,8 @@ void check_internal_tag_field_name_conflict(const ctxt::Ctxt& cx, const ast::Con
       bool conflict = serialized && field.attrs.name().serialize_name().value() == tag.tag();
       bool deserialized = !field.attrs.skip_deserializing() && !variant.attrs.skip_deserializing();
       if (!conflict && deserialized) {
+        // A Serialize keeps the final deserialize name out of the aliases.
+        conflict = field.attrs.name().deserialize_name().value() == tag.tag();
         for (const name::Name& alias : field.attrs.aliases()) {
           if (alias.value() == tag.tag()) conflict = true;
         }

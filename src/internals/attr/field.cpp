@@ -188,6 +188,8 @@ const RareFieldValues& Field::no_rare_values() {
   return none;
 }
 
-void Field::rename_by_rules(RenameAllRules rules) { apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_field); }
+void Field::rename_by_rules(RenameAllRules rules, DeriveKind derive) {
+  apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_field, derive);
+}
 
 }  // namespace internals::attr

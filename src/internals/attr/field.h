@@ -50,9 +50,9 @@ class Field {
   static Field from_ast(const ctxt::Ctxt& cx, size_t index, const syntax::Field& field, const Variant* variant,
                         const Default& container_default, const syntax::Ident& private_ident);
 
-  // Converts the names no attribute gave, then makes the final deserialize
-  // name one of the aliases.
-  void rename_by_rules(RenameAllRules rules);
+  // Converts the names no attribute gave, then, for a Deserialize, makes the
+  // final deserialize name one of the aliases.
+  void rename_by_rules(RenameAllRules rules, DeriveKind derive);
   // Only the transparent check calls this, for at most one field.
   void mark_transparent() { transparent_ = true; }
 

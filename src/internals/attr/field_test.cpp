@@ -177,7 +177,7 @@ TEST(FieldAttributes, ACopyOwnsTheValuesKeptApart) {
 TEST(FieldAttributes, RenameByRules) {
   ReadFields read(R"(struct S { user_id: u8, #[kavro(rename = "uid")] other_id: u8 })");
   RenameAllRules camel{case_::RenameRule::CamelCase, case_::RenameRule::CamelCase};
-  for (Field& field : read.fields) field.rename_by_rules(camel);
+  for (Field& field : read.fields) field.rename_by_rules(camel, DeriveKind::Deserialize);
 
   EXPECT_EQ(read.fields[0].name().serialize_name().value(), "userId");
   EXPECT_EQ(read.fields[0].name().deserialize_name().value(), "userId");

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "internals/case.h"
+#include "internals/derive_kind.h"
 #include "internals/name.h"
 
 namespace internals::attr {
@@ -26,15 +27,18 @@ struct RenameAllRules {
 using RenameRuleApply = std::string (case_::RenameRule::*)(std::string_view) const;
 
 // Converts each name of `name` that no attribute gave by its side's rule,
-// then makes the final deserialize name one of the aliases.
-inline void apply_rename_rules(name::MultiName& name, RenameAllRules rules, RenameRuleApply apply) {
+// then, for a Deserialize, makes the final deserialize name one of the
+// aliases. Only the deserializer reads the alias sets, and a Serialize of a
+// wide struct would hold a set node per field for nothing.
+inline void apply_rename_rules(name::MultiName& name, RenameAllRules rules, RenameRuleApply apply,
+                               DeriveKind derive) {
   if (!name.serialize_renamed()) {
     name.set_serialize_text((rules.serialize.*apply)(name.serialize_name().value()));
   }
   if (!name.deserialize_renamed()) {
     name.set_deserialize_text((rules.deserialize.*apply)(name.deserialize_name().value()));
   }
-  name.insert_alias(name.deserialize_name());
+  if (derive == DeriveKind::Deserialize) name.insert_alias(name.deserialize_name());
 }
 
 }  // namespace internals::attr

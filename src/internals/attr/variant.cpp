@@ -91,8 +91,8 @@ Variant Variant::from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant) 
   return model;
 }
 
-void Variant::rename_by_rules(RenameAllRules rules) {
-  apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_variant);
+void Variant::rename_by_rules(RenameAllRules rules, DeriveKind derive) {
+  apply_rename_rules(name_, rules, &case_::RenameRule::apply_to_variant, derive);
 }
 
 }  // namespace internals::attr

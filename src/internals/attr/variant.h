@@ -36,9 +36,9 @@ class Variant {
   // Never fails: every user error is recorded in `cx`.
   static Variant from_ast(const ctxt::Ctxt& cx, const syntax::Variant& variant);
 
-  // Converts the names no attribute gave, then makes the final deserialize
-  // name one of the aliases.
-  void rename_by_rules(RenameAllRules rules);
+  // Converts the names no attribute gave, then, for a Deserialize, makes the
+  // final deserialize name one of the aliases.
+  void rename_by_rules(RenameAllRules rules, DeriveKind derive);
 
   const name::MultiName& name() const { return name_; }
   const std::set<name::Name>& aliases() const { return name_.deserialize_aliases(); }

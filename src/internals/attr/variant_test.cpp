@@ -140,8 +140,8 @@ TEST(VariantAttributes, RenameByRulesLeavesGivenNamesAndAddsTheFinalDeserializeN
   ReadVariants read(R"(enum E { FooBar, #[kavro(rename(serialize = "S"))] FooBaz })");
   ASSERT_TRUE(read.errors.empty());
   RenameAllRules rules{case_::RenameRule::SnakeCase, case_::RenameRule::None};
-  read.variants[0].rename_by_rules(rules);
-  read.variants[1].rename_by_rules(rules);
+  read.variants[0].rename_by_rules(rules, DeriveKind::Deserialize);
+  read.variants[1].rename_by_rules(rules, DeriveKind::Deserialize);
 
   const name::MultiName& renamed = read.variants[0].name();
   EXPECT_EQ(renamed.serialize_name().value(), "foo_bar");
