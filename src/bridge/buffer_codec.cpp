@@ -374,8 +374,10 @@ class Encoder {
       plan_.push_back({i, 0});
       if (syntax::has_text(records[i].kind)) pool_bound_ += records[i].y;
     };
+    // A record each at most: reserved at once, the plan is never copied as
+    // it grows, which for a wide expansion briefly held it twice.
+    plan_.reserve(n);
     if (!text_runs) {
-      plan_.reserve(n);
       for (uint32_t i = 0; i < n; ++i) record(i);
       check_pool_size();
       return;
