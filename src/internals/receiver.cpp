@@ -64,8 +64,11 @@ void ReplaceReceiver::self_to_qself(std::optional<syntax::QSelf>& qself, syntax:
     return;
   }
   syntax::Span span = path.segments[0].ident.span;
-  qself = syntax::QSelf{syntax::token::Lt::at(span), syntax::Box<syntax::Type>(syntax::Type{self_ty(span)}), 0,
-                        std::nullopt, syntax::token::Gt::at(span)};
+  qself = syntax::QSelf{.ty = syntax::Box<syntax::Type>(syntax::Type{self_ty(span)}),
+                        .position = 0,
+                        .lt = syntax::token::Lt::at(span),
+                        .as_token = std::nullopt,
+                        .gt = syntax::token::Gt::at(span)};
   // `Self :: Assoc` becomes `<..> :: Assoc`: the separator after `Self`
   // turns into the leading one of what remains.
   auto& pairs = path.segments.pairs();

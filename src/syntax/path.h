@@ -109,10 +109,12 @@ struct Path {
   void write_tokens(TokenStream& out) const;
 };
 
+// The tokens come after the box and the position so that their spans pack
+// together: every type has room for a path type, and so for a QSelf.
 struct QSelf {
-  token::Lt lt;
   Box<Type> ty;
   size_t position = 0;
+  token::Lt lt;
   std::optional<token::As> as_token;
   token::Gt gt;
 };

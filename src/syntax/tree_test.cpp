@@ -83,7 +83,11 @@ TEST(Tree, SelfRewriteThroughMutableAccess) {
 
   TypePath& field = *item.as_struct()->fields.named()->named[0].ty.as<TypePath>();
   Span self_span = field.path.segments[0].ident.span;
-  QSelf qself{token::Lt::at(self_span), Box<Type>(Type{self_ty}), 0, std::nullopt, token::Gt::at(self_span)};
+  QSelf qself{.ty = Box<Type>(Type{self_ty}),
+              .position = 0,
+              .lt = token::Lt::at(self_span),
+              .as_token = std::nullopt,
+              .gt = token::Gt::at(self_span)};
   field.path.leading_colon = field.path.segments.pairs()[0].punct;
   field.path.segments.pairs().erase(field.path.segments.pairs().begin());
   field.qself = std::move(qself);
