@@ -79,16 +79,17 @@ class MultiName {
   MultiName(Name serialize, bool serialize_renamed, Name deserialize, bool deserialize_renamed,
             std::set<Name> aliases)
       : serialize_(std::move(serialize)),
-        serialize_renamed_(serialize_renamed),
         deserialize_(std::move(deserialize)),
-        deserialize_renamed_(deserialize_renamed),
-        deserialize_aliases_(std::move(aliases)) {}
+        deserialize_aliases_(std::move(aliases)),
+        serialize_renamed_(serialize_renamed),
+        deserialize_renamed_(deserialize_renamed) {}
 
+  // The flags last, where they share one word: every field holds a MultiName.
   Name serialize_;
-  bool serialize_renamed_;
   Name deserialize_;
-  bool deserialize_renamed_;
   std::set<Name> deserialize_aliases_;
+  bool serialize_renamed_;
+  bool deserialize_renamed_;
 };
 
 }  // namespace internals::name
