@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -73,6 +75,27 @@ void add_unique(std::vector<uint32_t>& list, uint32_t value) {
 }  // namespace
 
 struct quote_detail::CompiledTemplate {
+  // The argument names of a call that bound a template, and the argument each
+  // hole took from them. Names are constants, so a call that gives the same
+  // names at the same addresses (the same call site, nearly always) binds
+  // without comparing a text: its names were checked when this was made.
+  struct NamesSeen {
+    std::vector<std::string_view> names;
+    std::vector<uint32_t> arg_of_hole;
+
+    bool same_as(QuoteArgs args) const {
+      if (args.size() != names.size()) return false;
+      const std::string_view* name = names.data();
+      for (const QuoteArg& arg : args) {
+        if (arg.name().data() != name->data() || arg.name().size() != name->size()) return false;
+        ++name;
+      }
+      return true;
+    }
+  };
+
+  ~CompiledTemplate() { delete names_seen.load(std::memory_order_relaxed); }
+
   std::string text;
   std::vector<std::string> names;
   // Per hole: named once in the whole template. A value handed over as an
@@ -84,6 +107,9 @@ struct quote_detail::CompiledTemplate {
   // hole or a repetition's `*` made a punct look joint.
   TokenStream tokens;
   std::vector<Node> nodes;
+  // Set once, by the first call that binds the template, and read by every
+  // thread that expands it; a call with other names binds without it.
+  mutable std::atomic<const NamesSeen*> names_seen{nullptr};
 
   [[noreturn]] void fail(const std::string& what) const { template_panic(text, what); }
 };
@@ -91,6 +117,7 @@ struct quote_detail::CompiledTemplate {
 namespace {
 
 using quote_detail::CompiledTemplate;
+using NamesSeen = CompiledTemplate::NamesSeen;
 
 // The records of a template: `#name` and `#( ... )` start a hole or a
 // repetition; a `#` before anything else is a plain `#`.
@@ -268,6 +295,11 @@ class Expander {
   }
 
   void bind(QuoteArgs args) {
+    const NamesSeen* seen = impl_.names_seen.load(std::memory_order_acquire);
+    if (seen && seen->same_as(args)) {
+      bind_holes(args, seen->arg_of_hole);
+      return;
+    }
     for (auto a = args.begin(); a != args.end(); ++a) {
       for (auto b = args.begin(); b != a; ++b) {
         if (a->name() == b->name()) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
@@ -275,11 +307,30 @@ class Expander {
     }
     // Arguments the template does not name are allowed, so that one argument
     // list can serve the variants of a template.
-    bindings_.resize(impl_.names.size());
-    for (size_t h = 0; h < impl_.names.size(); ++h) {
-      auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == impl_.names[h]; });
-      if (it == args.end()) impl_.fail("no argument for the hole `#" + impl_.names[h] + "`");
-      bindings_[h] = Binding{it->value(), 0};
+    InlineList<uint32_t, 16> arg_of_hole;
+    for (const std::string& name : impl_.names) {
+      auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == name; });
+      if (it == args.end()) impl_.fail("no argument for the hole `#" + name + "`");
+      arg_of_hole.push_back(static_cast<uint32_t>(it - args.begin()));
+    }
+    bind_holes(args, arg_of_hole);
+    if (!seen) remember(args, arg_of_hole);
+  }
+
+  void bind_holes(QuoteArgs args, std::span<const uint32_t> arg_of_hole) {
+    for (uint32_t arg : arg_of_hole) bindings_.push_back(Binding{args.begin()[arg].value(), 0});
+  }
+
+  // The first call to publish its names keeps the place; another thread's
+  // copy, if it came first, serves as well.
+  void remember(QuoteArgs args, std::span<const uint32_t> arg_of_hole) {
+    auto seen = std::make_unique<NamesSeen>();
+    for (const QuoteArg& arg : args) seen->names.push_back(arg.name());
+    seen->arg_of_hole.assign(arg_of_hole.begin(), arg_of_hole.end());
+    const NamesSeen* none = nullptr;
+    if (impl_.names_seen.compare_exchange_strong(none, seen.get(), std::memory_order_release,
+                                                 std::memory_order_relaxed)) {
+      seen.release();
     }
   }
 
