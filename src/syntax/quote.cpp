@@ -401,9 +401,10 @@ class Expander {
   const Span* span_;
   // A hole's value, and how many repetitions deep it was bound (0: the
   // argument itself; a list's element: the repetition walking the list).
+  // Like Value, without member initializers.
   struct Binding {
     Value value;
-    uint32_t depth = 0;
+    uint32_t depth;
   };
   InlineList<Binding, 16> bindings_;
   // How many repetitions are being expanded.

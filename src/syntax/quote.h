@@ -96,10 +96,11 @@ enum class Shape : uint8_t { Single, Optional, List };
 
 struct ValueOps;
 
-// A borrowed, type-erased argument value.
+// A borrowed, type-erased argument value. It has no member initializers, so
+// that the expander's lists of values are not cleared on every expansion.
 struct Value {
-  const void* object = nullptr;
-  const ValueOps* ops = nullptr;
+  const void* object;
+  const ValueOps* ops;
 };
 
 struct ValueOps {
