@@ -101,8 +101,8 @@ struct quote_detail::CompiledTemplate {
   // Per hole: named once in the whole template. A value handed over as an
   // rvalue may give its tokens away where such a hole writes it once: outside
   // any repetition, or for a list's element, in the repetition that walks
-  // the list.
-  std::vector<bool> named_once;
+  // the list. Bytes, not bits: it is read for every value written.
+  std::vector<uint8_t> named_once;
   // The template's own tokens, as lexed, with the spacing fixed where a
   // hole or a repetition's `*` made a punct look joint.
   TokenStream tokens;
