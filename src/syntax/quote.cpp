@@ -261,6 +261,19 @@ class Expander {
     bind(args);
   }
 
+  // A new stream with room for the template's own tokens and a few for each
+  // hole, so that most expansions grow it once or not at all; none where the
+  // template starts with a value handed over, whose memory the stream takes.
+  TokenStream run_into_new() {
+    TokenStream out;
+    if (!starts_with_taken_value()) {
+      out.reserve(impl_.tokens.record_count() + 8 * impl_.names.size(),
+                  impl_.tokens.pool().size() + 32 * impl_.names.size());
+    }
+    run(impl_.nodes, out);
+    return out;
+  }
+
   void run(const std::vector<Node>& nodes, TokenStream& out) {
     std::span<const TokenRecord> records = impl_.tokens.records();
     for (const Node& node : nodes) {
@@ -292,6 +305,13 @@ class Expander {
     uint32_t first = out.record_count();
     out.extend(TokenView(&impl_.tokens, begin, end), texts);
     if (span_) out.set_spans_from(first, *span_);
+  }
+
+  bool starts_with_taken_value() const {
+    if (impl_.nodes.empty() || impl_.nodes.front().kind != Node::Kind::Hole) return false;
+    uint32_t hole = impl_.nodes.front().hole;
+    const Value& value = bindings_[hole].value;
+    return impl_.named_once[hole] && value.ops->shape == Shape::Single && value.ops->take;
   }
 
   void bind(QuoteArgs args) {
@@ -468,14 +488,6 @@ const CompiledTemplate& compiled(std::string_view text) {
   return *it->second;
 }
 
-// A new stream with room for the template's own tokens and a few for each
-// hole, so that most expansions grow it once or not at all.
-TokenStream sized_for(const CompiledTemplate& impl) {
-  TokenStream out;
-  out.reserve(impl.tokens.record_count() + 8 * impl.names.size(), impl.tokens.pool().size() + 32 * impl.names.size());
-  return out;
-}
-
 }  // namespace
 
 Template::Template(std::string_view text) : impl_(compile_template(text)) {}
@@ -495,23 +507,14 @@ void Template::expand_spanned_into(TokenStream& out, Span span, QuoteArgs args) 
   Expander(*impl_, args, &span).run(impl_->nodes, out);
 }
 
-TokenStream Template::expand(QuoteArgs args) const {
-  TokenStream out = sized_for(*impl_);
-  expand_into(out, args);
-  return out;
-}
+TokenStream Template::expand(QuoteArgs args) const { return Expander(*impl_, args, nullptr).run_into_new(); }
 
 TokenStream Template::expand_spanned(Span span, QuoteArgs args) const {
-  TokenStream out = sized_for(*impl_);
-  expand_spanned_into(out, span, args);
-  return out;
+  return Expander(*impl_, args, &span).run_into_new();
 }
 
 TokenStream quote(std::string_view text, QuoteArgs args) {
-  const CompiledTemplate& impl = compiled(text);
-  TokenStream out = sized_for(impl);
-  Expander(impl, args, nullptr).run(impl.nodes, out);
-  return out;
+  return Expander(compiled(text), args, nullptr).run_into_new();
 }
 
 void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) {
@@ -520,10 +523,7 @@ void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) {
 }
 
 TokenStream quote_spanned(Span span, std::string_view text, QuoteArgs args) {
-  const CompiledTemplate& impl = compiled(text);
-  TokenStream out = sized_for(impl);
-  Expander(impl, args, &span).run(impl.nodes, out);
-  return out;
+  return Expander(compiled(text), args, &span).run_into_new();
 }
 
 void quote_spanned_into(TokenStream& out, Span span, std::string_view text, QuoteArgs args) {
