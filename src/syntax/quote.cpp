@@ -318,8 +318,13 @@ class Expander {
     const NamesSeen* seen = impl_.names_seen.load(std::memory_order_acquire);
     if (seen && seen->same_as(args)) {
       bind_holes(args, seen->arg_of_hole);
-      return;
+    } else {
+      bind_by_name(args, seen == nullptr);
     }
+  }
+
+  // Out of line, so that the common case above keeps a small frame.
+  [[gnu::noinline]] void bind_by_name(QuoteArgs args, bool first) {
     for (auto a = args.begin(); a != args.end(); ++a) {
       for (auto b = args.begin(); b != a; ++b) {
         if (a->name() == b->name()) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
@@ -334,7 +339,7 @@ class Expander {
       arg_of_hole.push_back(static_cast<uint32_t>(it - args.begin()));
     }
     bind_holes(args, arg_of_hole);
-    if (!seen) remember(args, arg_of_hole);
+    if (first) remember(args, arg_of_hole);
   }
 
   void bind_holes(QuoteArgs args, std::span<const uint32_t> arg_of_hole) {
