@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -73,17 +75,41 @@ void add_unique(std::vector<uint32_t>& list, uint32_t value) {
 }  // namespace
 
 struct quote_detail::CompiledTemplate {
+  // The argument names of a call that bound a template, and the argument each
+  // hole took from them. Names are constants, so a call that gives the same
+  // names at the same addresses (the same call site, nearly always) binds
+  // without comparing a text: its names were checked when this was made.
+  struct NamesSeen {
+    std::vector<std::string_view> names;
+    std::vector<uint32_t> arg_of_hole;
+
+    bool same_as(QuoteArgs args) const {
+      if (args.size() != names.size()) return false;
+      const std::string_view* name = names.data();
+      for (const QuoteArg& arg : args) {
+        if (arg.name().data() != name->data() || arg.name().size() != name->size()) return false;
+        ++name;
+      }
+      return true;
+    }
+  };
+
+  ~CompiledTemplate() { delete names_seen.load(std::memory_order_relaxed); }
+
   std::string text;
   std::vector<std::string> names;
   // Per hole: named once in the whole template. A value handed over as an
   // rvalue may give its tokens away where such a hole writes it once: outside
   // any repetition, or for a list's element, in the repetition that walks
-  // the list.
-  std::vector<bool> named_once;
+  // the list. Bytes, not bits: it is read for every value written.
+  std::vector<uint8_t> named_once;
   // The template's own tokens, as lexed, with the spacing fixed where a
   // hole or a repetition's `*` made a punct look joint.
   TokenStream tokens;
   std::vector<Node> nodes;
+  // Set once, by the first call that binds the template, and read by every
+  // thread that expands it; a call with other names binds without it.
+  mutable std::atomic<const NamesSeen*> names_seen{nullptr};
 
   [[noreturn]] void fail(const std::string& what) const { template_panic(text, what); }
 };
@@ -91,6 +117,7 @@ struct quote_detail::CompiledTemplate {
 namespace {
 
 using quote_detail::CompiledTemplate;
+using NamesSeen = CompiledTemplate::NamesSeen;
 
 // The records of a template: `#name` and `#( ... )` start a hole or a
 // repetition; a `#` before anything else is a plain `#`.
@@ -234,6 +261,19 @@ class Expander {
     bind(args);
   }
 
+  // A new stream with room for the template's own tokens and a few for each
+  // hole, so that most expansions grow it once or not at all; none where the
+  // template starts with a value handed over, whose memory the stream takes.
+  TokenStream run_into_new() {
+    TokenStream out;
+    if (!starts_with_taken_value()) {
+      out.reserve(impl_.tokens.record_count() + 8 * impl_.names.size(),
+                  impl_.tokens.pool().size() + 32 * impl_.names.size());
+    }
+    run(impl_.nodes, out);
+    return out;
+  }
+
   void run(const std::vector<Node>& nodes, TokenStream& out) {
     std::span<const TokenRecord> records = impl_.tokens.records();
     for (const Node& node : nodes) {
@@ -267,7 +307,24 @@ class Expander {
     if (span_) out.set_spans_from(first, *span_);
   }
 
+  bool starts_with_taken_value() const {
+    if (impl_.nodes.empty() || impl_.nodes.front().kind != Node::Kind::Hole) return false;
+    uint32_t hole = impl_.nodes.front().hole;
+    const Value& value = bindings_[hole].value;
+    return impl_.named_once[hole] && value.ops->shape == Shape::Single && value.ops->take;
+  }
+
   void bind(QuoteArgs args) {
+    const NamesSeen* seen = impl_.names_seen.load(std::memory_order_acquire);
+    if (seen && seen->same_as(args)) {
+      bind_holes(args, seen->arg_of_hole);
+    } else {
+      bind_by_name(args, seen == nullptr);
+    }
+  }
+
+  // Out of line, so that the common case above keeps a small frame.
+  [[gnu::noinline]] void bind_by_name(QuoteArgs args, bool first) {
     for (auto a = args.begin(); a != args.end(); ++a) {
       for (auto b = args.begin(); b != a; ++b) {
         if (a->name() == b->name()) impl_.fail("argument `" + std::string(a->name()) + "` is given twice");
@@ -275,11 +332,30 @@ class Expander {
     }
     // Arguments the template does not name are allowed, so that one argument
     // list can serve the variants of a template.
-    bindings_.resize(impl_.names.size());
-    for (size_t h = 0; h < impl_.names.size(); ++h) {
-      auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == impl_.names[h]; });
-      if (it == args.end()) impl_.fail("no argument for the hole `#" + impl_.names[h] + "`");
-      bindings_[h] = Binding{it->value(), 0};
+    InlineList<uint32_t, 16> arg_of_hole;
+    for (const std::string& name : impl_.names) {
+      auto it = std::find_if(args.begin(), args.end(), [&](const QuoteArg& a) { return a.name() == name; });
+      if (it == args.end()) impl_.fail("no argument for the hole `#" + name + "`");
+      arg_of_hole.push_back(static_cast<uint32_t>(it - args.begin()));
+    }
+    bind_holes(args, arg_of_hole);
+    if (first) remember(args, arg_of_hole);
+  }
+
+  void bind_holes(QuoteArgs args, std::span<const uint32_t> arg_of_hole) {
+    for (uint32_t arg : arg_of_hole) bindings_.push_back(Binding{args.begin()[arg].value(), 0});
+  }
+
+  // The first call to publish its names keeps the place; another thread's
+  // copy, if it came first, serves as well.
+  void remember(QuoteArgs args, std::span<const uint32_t> arg_of_hole) {
+    auto seen = std::make_unique<NamesSeen>();
+    for (const QuoteArg& arg : args) seen->names.push_back(arg.name());
+    seen->arg_of_hole.assign(arg_of_hole.begin(), arg_of_hole.end());
+    const NamesSeen* none = nullptr;
+    if (impl_.names_seen.compare_exchange_strong(none, seen.get(), std::memory_order_release,
+                                                 std::memory_order_relaxed)) {
+      seen.release();
     }
   }
 
@@ -350,9 +426,10 @@ class Expander {
   const Span* span_;
   // A hole's value, and how many repetitions deep it was bound (0: the
   // argument itself; a list's element: the repetition walking the list).
+  // Like Value, without member initializers.
   struct Binding {
     Value value;
-    uint32_t depth = 0;
+    uint32_t depth;
   };
   InlineList<Binding, 16> bindings_;
   // How many repetitions are being expanded.
@@ -416,14 +493,6 @@ const CompiledTemplate& compiled(std::string_view text) {
   return *it->second;
 }
 
-// A new stream with room for the template's own tokens and a few for each
-// hole, so that most expansions grow it once or not at all.
-TokenStream sized_for(const CompiledTemplate& impl) {
-  TokenStream out;
-  out.reserve(impl.tokens.record_count() + 8 * impl.names.size(), impl.tokens.pool().size() + 32 * impl.names.size());
-  return out;
-}
-
 }  // namespace
 
 Template::Template(std::string_view text) : impl_(compile_template(text)) {}
@@ -443,23 +512,14 @@ void Template::expand_spanned_into(TokenStream& out, Span span, QuoteArgs args) 
   Expander(*impl_, args, &span).run(impl_->nodes, out);
 }
 
-TokenStream Template::expand(QuoteArgs args) const {
-  TokenStream out = sized_for(*impl_);
-  expand_into(out, args);
-  return out;
-}
+TokenStream Template::expand(QuoteArgs args) const { return Expander(*impl_, args, nullptr).run_into_new(); }
 
 TokenStream Template::expand_spanned(Span span, QuoteArgs args) const {
-  TokenStream out = sized_for(*impl_);
-  expand_spanned_into(out, span, args);
-  return out;
+  return Expander(*impl_, args, &span).run_into_new();
 }
 
 TokenStream quote(std::string_view text, QuoteArgs args) {
-  const CompiledTemplate& impl = compiled(text);
-  TokenStream out = sized_for(impl);
-  Expander(impl, args, nullptr).run(impl.nodes, out);
-  return out;
+  return Expander(compiled(text), args, nullptr).run_into_new();
 }
 
 void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) {
@@ -468,10 +528,7 @@ void quote_into(TokenStream& out, std::string_view text, QuoteArgs args) {
 }
 
 TokenStream quote_spanned(Span span, std::string_view text, QuoteArgs args) {
-  const CompiledTemplate& impl = compiled(text);
-  TokenStream out = sized_for(impl);
-  Expander(impl, args, &span).run(impl.nodes, out);
-  return out;
+  return Expander(compiled(text), args, &span).run_into_new();
 }
 
 void quote_spanned_into(TokenStream& out, Span span, std::string_view text, QuoteArgs args) {

@@ -96,10 +96,11 @@ enum class Shape : uint8_t { Single, Optional, List };
 
 struct ValueOps;
 
-// A borrowed, type-erased argument value.
+// A borrowed, type-erased argument value. It has no member initializers, so
+// that the expander's lists of values are not cleared on every expansion.
 struct Value {
-  const void* object = nullptr;
-  const ValueOps* ops = nullptr;
+  const void* object;
+  const ValueOps* ops;
 };
 
 struct ValueOps {
@@ -185,18 +186,31 @@ inline constexpr ValueOps taken_ops = [] {
 template <class T>
 concept Quotable = quote_detail::quotable<T>();
 
+// An argument's name: a string literal, or another constant. A constant
+// keeps its text at one address for good, so a template that sees again the
+// names of a call it has bound knows them by their addresses alone.
+class QuoteName {
+ public:
+  consteval QuoteName(const char* text) : text_(text) {}
+
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
 // One named argument of a template: `{"ident", ident}`.
 class QuoteArg {
  public:
   template <Quotable T>
-  QuoteArg(std::string_view name, const T& value) : name_(name), value_(quote_detail::make_value(value)) {}
+  QuoteArg(QuoteName name, const T& value) : name_(name.text()), value_(quote_detail::make_value(value)) {}
   // A temporary stream or fragment (or one handed over with std::move), or a
   // list of them, is written by taking its tokens where a template names it
   // once: a list's elements are taken as the repetition that walks the list
   // writes them, each freed as soon as it is written.
   template <class T>
     requires(!std::is_lvalue_reference_v<T> && quote_detail::takeable<T> && Quotable<T>)
-  QuoteArg(std::string_view name, T&& value) : name_(name), value_{&value, &quote_detail::taken_ops<T>} {}
+  QuoteArg(QuoteName name, T&& value) : name_(name.text()), value_{&value, &quote_detail::taken_ops<T>} {}
 
   std::string_view name() const { return name_; }
   const quote_detail::Value& value() const { return value_; }

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "syntax/lexer.h"
@@ -271,6 +274,58 @@ TEST(Quote, AppendsAndReusesTemplates) {
   quote_into(arms, "_ => 3");
   EXPECT_EQ(spans(arms), "X@0 =@0 >@0 0@0 ,@0 A@0 =@0 >@0 1@0 ,@0 B@6 =@5 >@5 2@0 ,@5 _@0 =@0 >@0 3@0");
   EXPECT_EQ(to_string(quote("match x { #arms }", {{"arms", arms}})), "match x {X => 0 , A => 1 , B => 2 , _ => 3}");
+}
+
+// A template remembers the names of the call that bound it first; later calls
+// with those names, and calls with other names, must each bind their own
+// values, and a missing or doubled argument must panic as on a first call.
+TEST(Quote, BindsEachCallsOwnArguments) {
+  const Template pair("(#a, #b)");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(to_string(pair.expand({{"a", Literal::integer(i)}, {"b", ident("x")}})),
+              "(" + std::to_string(i) + " , x)");
+  }
+  EXPECT_EQ(to_string(pair.expand({{"b", ident("y")}, {"unused", ident("z")}, {"a", ident("x")}})), "(x , y)");
+  EXPECT_EQ(to_string(pair.expand({{"a", Literal::integer(7)}, {"b", ident("x")}})), "(7 , x)");
+  struct Case {
+    std::function<void()> expand;
+    const char* message;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {[&] { (void)pair.expand({{"a", ident("x")}}); }, "no argument for the hole `#b`"},
+           {[&] { (void)pair.expand({{"a", ident("x")}, {"b", ident("y")}, {"a", ident("x")}}); },
+            "argument `a` is given twice"},
+           {[&] { (void)pair.expand({{"a", ident("x")}, {"b", ident("y")}, {"c", ident("z")}, {"c", ident("z")}}); },
+            "argument `c` is given twice"},
+       }) {
+    SCOPED_TRACE(c.message);
+    try {
+      c.expand();
+      ADD_FAILURE() << "no panic";
+    } catch (const Panic& p) {
+      EXPECT_THAT(p.what(), HasSubstr(c.message));
+    }
+  }
+}
+
+// The first binding of a template races between threads here, with the
+// names in either order, and every expansion must still get its own values.
+TEST(Quote, ExpandsOneTemplateOnManyThreads) {
+  const Template sum("#a + #b");
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        auto a = Literal::integer(t);
+        auto b = Literal::integer(i);
+        TokenStream got = (t + i) % 2 ? sum.expand({{"a", a}, {"b", b}}) : sum.expand({{"b", b}, {"a", a}});
+        if (to_string(got) != std::to_string(t) + " + " + std::to_string(i)) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Quote, BrokenTemplatesPanic) {
