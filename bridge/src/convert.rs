@@ -108,6 +108,9 @@ struct Builder {
     trees: Vec<TokenTree>,
     pieces: Vec<TokenStream>,
     frames: Vec<Frame>,
+    /// Every text parsed so far, by number: a copy of it while the buffer
+    /// is still to repeat it, else nothing.
+    texts: Vec<Option<TokenStream>>,
 }
 
 impl Builder {
@@ -129,6 +132,27 @@ impl Builder {
         // Sets both delimiters to the same span.
         group.set_span(frame.span);
         self.trees.push(TokenTree::Group(group));
+    }
+
+    fn text(&mut self, parsed: TokenStream, kept: bool) {
+        if kept {
+            self.texts.push(Some(parsed.clone()));
+        } else {
+            self.texts.push(None);
+        }
+        self.stream(parsed);
+    }
+
+    /// A text again, as the compiler's copy of what it parsed: the last
+    /// repeat takes the copy itself.
+    fn text_again(&mut self, number: u32, last: bool) {
+        // The reader checks that the number is one of a text before.
+        let kept = &mut self.texts[number as usize];
+        let stream = if last { kept.take() } else { kept.clone() };
+        match stream {
+            Some(stream) => self.stream(stream),
+            None => malformed(format!("text {number} is repeated, but it is not kept")),
+        }
     }
 
     /// A stream parsed from text joins the group's pieces after the trees
@@ -187,6 +211,7 @@ fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> Token
         trees: Vec::with_capacity(64),
         pieces: Vec::with_capacity(16),
         frames: Vec::with_capacity(16),
+        texts: Vec::with_capacity(64),
     };
     loop {
         let event = match reader.next_event() {
@@ -211,7 +236,7 @@ fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> Token
                 builder.close();
                 continue;
             }
-            Event::Text { text } => {
+            Event::Text { text, kept } => {
                 let started = match clock {
                     Some(_) => Some(Clock::now()),
                     None => None,
@@ -223,7 +248,11 @@ fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> Token
                 if let (Some(clock), Some(started)) = (clock.as_deref_mut(), started) {
                     clock.compiler_parsed_since(started);
                 }
-                builder.stream(parsed);
+                builder.text(parsed, kept);
+                continue;
+            }
+            Event::TextAgain { number, last } => {
+                builder.text_again(number, last);
                 continue;
             }
             Event::Ident { text, raw, span } => {

@@ -4,7 +4,7 @@
 //! must change together with the ones there.
 
 pub const MAGIC: [u8; 4] = *b"KVTB";
-pub const VERSION: u32 = 2;
+pub const VERSION: u32 = 3;
 pub const HEADER_SIZE: usize = 20;
 pub const RECORD_SIZE: usize = 16;
 
@@ -14,6 +14,7 @@ const IDENT: u8 = 3;
 const PUNCT: u8 = 4;
 const LITERAL: u8 = 5;
 const TEXT: u8 = 6;
+const TEXT_AGAIN: u8 = 7;
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Delimiter {
@@ -71,8 +72,11 @@ pub enum Event<'a> {
     },
     /// Tokens written as source text, every one at the call site: the
     /// engine sends runs of them so, where parsing gives back exactly the
-    /// tokens it made.
-    Text { text: &'a str },
+    /// tokens it made. A kept text is repeated later.
+    Text { text: &'a str, kept: bool },
+    /// The tokens of the Text record `number` (counting Text records from
+    /// 0) again; after the last repeat, none follows.
+    TextAgain { number: u32, last: bool },
 }
 
 /// Builds a buffer record by record. Groups are written as their open
@@ -183,6 +187,7 @@ pub struct Reader<'a> {
     span_count: u32,
     next: usize,
     depth: usize,
+    texts: u32,
 }
 
 impl<'a> Reader<'a> {
@@ -221,6 +226,7 @@ impl<'a> Reader<'a> {
             span_count,
             next: 0,
             depth: 0,
+            texts: 0,
         })
     }
 
@@ -285,16 +291,26 @@ impl<'a> Reader<'a> {
                 }))
             }
             TEXT => {
-                if a != 0 || b != 0 || span != 0 {
+                if a > 1 || b != 0 || span != 0 {
                     return Err(fault(i, "reserved field is not zero"));
                 }
                 let Some(bytes) = self.text(x, y) else {
                     return Err(fault(i, OUTSIDE_POOL));
                 };
-                match std::str::from_utf8(bytes) {
-                    Ok(text) => Ok(Some(Event::Text { text })),
-                    Err(_) => Err(fault(i, "text is not UTF-8")),
+                let Ok(text) = std::str::from_utf8(bytes) else {
+                    return Err(fault(i, "text is not UTF-8"));
+                };
+                self.texts += 1;
+                Ok(Some(Event::Text { text, kept: a == 1 }))
+            }
+            TEXT_AGAIN => {
+                if a > 1 || b != 0 || y != 0 || span != 0 {
+                    return Err(fault(i, "reserved field is not zero"));
                 }
+                if x >= self.texts {
+                    return Err(fault(i, &format!("repeats text {x}, but {} came before", self.texts)));
+                }
+                Ok(Some(Event::TextAgain { number: x, last: a == 1 }))
             }
             GROUP_OPEN => {
                 let delimiter = match a {
@@ -434,6 +450,10 @@ mod tests {
         w.punct(':', true, 5);
         w.literal(Origin::Integer, IntegerSuffix::U64, b"7", 0);
         w.close();
+        // Only the engine writes texts.
+        let (offset, len) = w.intern(b"a :: b");
+        w.record(TEXT, 1, 0, offset, len, 0);
+        w.record(TEXT_AGAIN, 1, 0, 0, 0, 0);
         w
     }
 
@@ -467,6 +487,14 @@ mod tests {
                     span: 0
                 },
                 Event::Close,
+                Event::Text {
+                    text: "a :: b",
+                    kept: true
+                },
+                Event::TextAgain {
+                    number: 0,
+                    last: true
+                },
             ]
         );
     }
@@ -511,6 +539,12 @@ mod tests {
                 "bad punctuation record",
             ),
             ("unclosed", unclosed.finish(6), 6, "never closed"),
+            (
+                "repeat of no text",
+                patched(HEADER_SIZE + 6 * RECORD_SIZE + 4, 1),
+                6,
+                "repeats text 1, but 1 came before",
+            ),
             (
                 "stray close",
                 stray_close.finish(1),
