@@ -83,9 +83,8 @@ pub enum Event<'a> {
 /// record, their contents and their close record.
 #[derive(Default)]
 pub struct Writer {
-    records: Vec<u8>,
+    records: Vec<[u8; RECORD_SIZE]>,
     pool: Vec<u8>,
-    count: u32,
 }
 
 impl Writer {
@@ -118,27 +117,34 @@ impl Writer {
     }
 
     pub fn finish(self, span_count: u32) -> Vec<u8> {
-        let mut out = Vec::with_capacity(HEADER_SIZE + self.records.len() + self.pool.len());
+        let records = self.records.as_flattened();
+        let mut out = Vec::with_capacity(HEADER_SIZE + records.len() + self.pool.len());
         out.extend_from_slice(&MAGIC);
         out.extend_from_slice(&VERSION.to_le_bytes());
         out.extend_from_slice(&span_count.to_le_bytes());
-        out.extend_from_slice(&self.count.to_le_bytes());
-        out.extend_from_slice(&to_u32(self.pool.len(), "string pool").to_le_bytes());
-        out.extend_from_slice(&self.records);
+        out.extend_from_slice(&(self.records.len() as u32).to_le_bytes());
+        out.extend_from_slice(&(self.pool.len() as u32).to_le_bytes());
+        out.extend_from_slice(records);
         out.extend_from_slice(&self.pool);
         out
     }
 
     fn intern(&mut self, text: &[u8]) -> (u32, u32) {
-        let offset = to_u32(self.pool.len(), "string pool");
+        let offset = self.pool.len();
+        if text.len() > u32::MAX as usize - offset {
+            panic!("the string pool exceeds 4 GiB");
+        }
         self.pool.extend_from_slice(text);
-        (offset, to_u32(text.len(), "token text"))
+        (offset as u32, text.len() as u32)
     }
 
-    // One append of the whole record: this runs unoptimized in a user's
-    // debug build, where every call counts.
+    // One push of the whole record and plain comparisons: this runs
+    // unoptimized in a user's debug build, where every call counts.
     fn record(&mut self, kind: u8, a: u8, b: u8, x: u32, y: u32, span: u32) {
-        let record: [u8; RECORD_SIZE] = [
+        if self.records.len() == u32::MAX as usize {
+            panic!("more than 2^32 tokens in one item");
+        }
+        self.records.push([
             kind,
             a,
             b,
@@ -155,17 +161,8 @@ impl Writer {
             (span >> 8) as u8,
             (span >> 16) as u8,
             (span >> 24) as u8,
-        ];
-        self.records.extend_from_slice(&record);
-        self.count = self
-            .count
-            .checked_add(1)
-            .expect("more than 2^32 tokens in one item");
+        ]);
     }
-}
-
-fn to_u32(n: usize, what: &str) -> u32 {
-    u32::try_from(n).unwrap_or_else(|_| panic!("{what} exceeds 4 GiB"))
 }
 
 /// Reads and validates a whole buffer: header, lengths, nesting, span
