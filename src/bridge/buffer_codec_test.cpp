@@ -107,9 +107,9 @@ TEST(BufferCodec, ARepeatedRunGoesAsTextOnceAndThenAsRepeatsOfIt) {
 TEST(BufferCodec, DecodingRejectsRepeatsOfTextsNotKept) {
   const std::vector<uint8_t> good = encode_token_buffer(repeated_run(), 3);
   const size_t text = wire::kHeaderSize, again = text + 2 * wire::kRecordSize, last = again + 2 * wire::kRecordSize;
-  auto patched = [&](std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+  auto patched = [&](size_t at, uint8_t byte) {
     auto b = good;
-    for (auto [at, byte] : bytes) b[at] = byte;
+    b[at] = byte;
     return b;
   };
   struct Case {
@@ -118,10 +118,10 @@ TEST(BufferCodec, DecodingRejectsRepeatsOfTextsNotKept) {
     const char* message;
   };
   const Case cases[] = {
-      {"never kept", patched({{text + 1, 0}}), "record 2: repeats text 0, which is not kept"},
-      {"after its last repeat", patched({{again + 1, 1}}), "record 4: repeats text 0, which is not kept"},
-      {"no such text", patched({{last + 4, 1}}), "record 4: repeats text 1, which is not kept"},
-      {"reserved", patched({{again + 8, 1}}), "record 2: reserved field is not zero"},
+      {"never kept", patched(text + 1, 0), "record 2: repeats text 0, which is not kept"},
+      {"after its last repeat", patched(again + 1, 1), "record 4: repeats text 0, which is not kept"},
+      {"no such text", patched(last + 4, 1), "record 4: repeats text 1, which is not kept"},
+      {"reserved", patched(again + 8, 1), "record 2: reserved field is not zero"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.name);
