@@ -111,7 +111,7 @@ mod tests {
     fn names(events: &[Event], word: &str) -> bool {
         events.iter().any(|e| match e {
             Event::Ident { text, .. } => *text == word,
-            Event::Text { text } => text
+            Event::Text { text, .. } => text
                 .split(|c: char| !(c.is_alphanumeric() || c == '_'))
                 .any(|w| w == word),
             _ => false,

@@ -89,50 +89,137 @@ fn flatten(input: TokenStream) -> (Vec<u8>, Vec<Span>) {
     (writer.finish(count), spans)
 }
 
-/// One open group while rebuilding: its delimiter and span (none for the
-/// whole stream), the streams finished so far and the trees since.
+/// One open group while rebuilding: its delimiter and span, and where its
+/// trees and streams begin in the builder's shared stacks.
+#[derive(Clone, Copy)]
 struct Frame {
-    group: Option<(Delimiter, Span)>,
-    pieces: Vec<TokenStream>,
-    trees: Vec<TokenTree>,
+    delimiter: Delimiter,
+    span: Span,
+    trees_from: usize,
+    pieces_from: usize,
 }
 
-impl Frame {
-    fn new(group: Option<(Delimiter, Span)>) -> Frame {
-        Frame {
-            group,
-            pieces: Vec::new(),
-            trees: Vec::new(),
+/// The tokens rebuilt so far. All open groups share two stacks, each group
+/// owning the tail from where its frame says: the trees built one by one
+/// since the last stream, and the streams finished so far. Shared stacks
+/// keep their capacity from group to group, where a vector per group would
+/// allocate anew each time.
+struct Builder {
+    trees: Vec<TokenTree>,
+    pieces: Vec<TokenStream>,
+    frames: Vec<Frame>,
+    /// Every text parsed so far, by number: a copy of it while the buffer
+    /// is still to repeat it, else nothing.
+    texts: Vec<Option<TokenStream>>,
+}
+
+impl Builder {
+    fn open(&mut self, delimiter: Delimiter, span: Span) {
+        self.frames.push(Frame {
+            delimiter,
+            span,
+            trees_from: self.trees.len(),
+            pieces_from: self.pieces.len(),
+        });
+    }
+
+    fn close(&mut self) {
+        let Some(frame) = self.frames.pop() else {
+            panic!("the reader checks the nesting");
+        };
+        let stream = self.finish(frame.trees_from, frame.pieces_from);
+        let mut group = Group::new(frame.delimiter, stream);
+        // Sets both delimiters to the same span.
+        group.set_span(frame.span);
+        self.trees.push(TokenTree::Group(group));
+    }
+
+    fn text(&mut self, parsed: TokenStream, kept: bool) {
+        if kept {
+            self.texts.push(Some(parsed.clone()));
+        } else {
+            self.texts.push(None);
+        }
+        self.stream(parsed);
+    }
+
+    /// A text again, as the compiler's copy of what it parsed: the last
+    /// repeat takes the copy itself.
+    fn text_again(&mut self, number: u32, last: bool) {
+        // The reader checks that the number is one of a text before.
+        let kept = &mut self.texts[number as usize];
+        let stream = if last { kept.take() } else { kept.clone() };
+        match stream {
+            Some(stream) => self.stream(stream),
+            None => malformed(format!("text {number} is repeated, but it is not kept")),
         }
     }
 
-    /// The trees built one by one become one stream, so that the compiler
-    /// is asked to join streams as seldom as it can be.
-    fn flush(&mut self) {
-        if !self.trees.is_empty() {
-            self.pieces.push(self.trees.drain(..).collect());
+    /// A stream parsed from text joins the group's pieces after the trees
+    /// before it.
+    fn stream(&mut self, stream: TokenStream) {
+        let (trees_from, pieces_from) = match self.frames.last() {
+            Some(frame) => (frame.trees_from, frame.pieces_from),
+            None => (0, 0),
+        };
+        self.flush(trees_from, pieces_from);
+        self.pieces.push(stream);
+    }
+
+    /// The trees since `trees_from` go into a stream with one call into the
+    /// compiler: appended to the group's last piece when it has one (a
+    /// stream parsed from text), which spares the compiler a piece to join.
+    fn flush(&mut self, trees_from: usize, pieces_from: usize) {
+        if self.trees.len() == trees_from {
+            return;
+        }
+        let trees = self.trees.drain(trees_from..);
+        if self.pieces.len() > pieces_from {
+            let last = self.pieces.len() - 1;
+            self.pieces[last].extend(trees);
+        } else {
+            let stream: TokenStream = trees.collect();
+            self.pieces.push(stream);
         }
     }
 
-    fn finish(mut self) -> TokenStream {
-        self.flush();
-        if self.pieces.len() == 1 {
-            return self.pieces.pop().expect("one piece");
+    /// Everything since the marks, as one stream.
+    fn finish(&mut self, trees_from: usize, pieces_from: usize) -> TokenStream {
+        self.flush(trees_from, pieces_from);
+        if self.pieces.len() == pieces_from + 1 {
+            if let Some(only) = self.pieces.pop() {
+                return only;
+            }
         }
-        self.pieces.into_iter().collect()
+        self.pieces.drain(pieces_from..).collect()
     }
 }
 
 /// Builds the compiler's tokens in the same pass that validates the
 /// buffer: a malformed buffer stops with a panic at its first fault.
+///
+/// The loop runs unoptimized in a user's debug build, so it stays plain:
+/// one match per record, no closures or iterator adaptors, and every tree
+/// goes to the shared stacks of the builder.
 fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> TokenStream {
-    let malformed = |fault: String| -> ! { panic!("malformed token buffer from the kavro engine: {fault}") };
     let count = u32::try_from(spans.len()).expect("span table fits its handles");
-    let mut reader = wire::Reader::new(bytes, count).unwrap_or_else(|fault| malformed(fault));
-    let mut stack: Vec<Frame> = vec![Frame::new(None)];
-    while let Some(event) = reader.next_event().unwrap_or_else(|fault| malformed(fault)) {
-        let frame = stack.last_mut().expect("the reader checks the nesting");
-        let tree: TokenTree = match event {
+    let mut reader = match wire::Reader::new(bytes, count) {
+        Ok(reader) => reader,
+        Err(fault) => malformed(fault),
+    };
+    let mut builder = Builder {
+        trees: Vec::with_capacity(64),
+        pieces: Vec::with_capacity(16),
+        frames: Vec::with_capacity(16),
+        texts: Vec::with_capacity(64),
+    };
+    loop {
+        let event = match reader.next_event() {
+            Ok(Some(event)) => event,
+            Ok(None) => break,
+            Err(fault) => malformed(fault),
+        };
+        let tree = match event {
             Event::Open {
                 delimiter, span, ..
             } => {
@@ -142,27 +229,30 @@ fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> Token
                     wire::Delimiter::Bracket => Delimiter::Bracket,
                     wire::Delimiter::None => Delimiter::None,
                 };
-                stack.push(Frame::new(Some((delimiter, spans[span as usize]))));
+                builder.open(delimiter, spans[span as usize]);
                 continue;
             }
             Event::Close => {
-                let frame = stack.pop().expect("the reader checks the nesting");
-                let (delimiter, span) = frame.group.expect("the reader checks the nesting");
-                let mut group = Group::new(delimiter, frame.finish());
-                // Sets both delimiters to the same span.
-                group.set_span(span);
-                group.into()
+                builder.close();
+                continue;
             }
-            Event::Text { text } => {
-                let started = clock.as_ref().map(|_| Clock::now());
-                let parsed: TokenStream = text.parse().unwrap_or_else(|_| {
-                    panic!("the kavro engine produced text that does not parse: {text}")
-                });
+            Event::Text { text, kept } => {
+                let started = match clock {
+                    Some(_) => Some(Clock::now()),
+                    None => None,
+                };
+                let parsed = match text.parse::<TokenStream>() {
+                    Ok(parsed) => parsed,
+                    Err(_) => panic!("the kavro engine produced text that does not parse: {text}"),
+                };
                 if let (Some(clock), Some(started)) = (clock.as_deref_mut(), started) {
                     clock.compiler_parsed_since(started);
                 }
-                frame.flush();
-                frame.pieces.push(parsed);
+                builder.text(parsed, kept);
+                continue;
+            }
+            Event::TextAgain { number, last } => {
+                builder.text_again(number, last);
                 continue;
             }
             Event::Ident { text, raw, span } => {
@@ -170,23 +260,16 @@ fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> Token
                 // `$crate` arrives as an identifier and the plain constructor
                 // takes it back.
                 if raw {
-                    Ident::new_raw(text, span)
+                    TokenTree::Ident(Ident::new_raw(text, span))
                 } else {
-                    Ident::new(text, span)
+                    TokenTree::Ident(Ident::new(text, span))
                 }
-                .into()
             }
             Event::Punct { ch, joint, span } => {
-                let mut punct = Punct::new(
-                    ch,
-                    if joint {
-                        Spacing::Joint
-                    } else {
-                        Spacing::Alone
-                    },
-                );
+                let spacing = if joint { Spacing::Joint } else { Spacing::Alone };
+                let mut punct = Punct::new(ch, spacing);
                 punct.set_span(spans[span as usize]);
-                punct.into()
+                TokenTree::Punct(punct)
             }
             Event::Literal {
                 origin,
@@ -196,16 +279,17 @@ fn rebuild(bytes: &[u8], spans: &[Span], mut clock: Option<&mut Clock>) -> Token
             } => {
                 let mut literal = make_literal(origin, suffix, text);
                 literal.set_span(spans[span as usize]);
-                literal.into()
+                TokenTree::Literal(literal)
             }
         };
-        stack
-            .last_mut()
-            .expect("the reader checks the nesting")
-            .trees
-            .push(tree);
+        builder.trees.push(tree);
     }
-    stack.pop().expect("the bottom frame").finish()
+    builder.finish(0, 0)
+}
+
+#[cold]
+fn malformed(fault: String) -> ! {
+    panic!("malformed token buffer from the kavro engine: {fault}")
 }
 
 /// Builds a literal the way its origin says: typed values through the

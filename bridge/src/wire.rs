@@ -4,7 +4,7 @@
 //! must change together with the ones there.
 
 pub const MAGIC: [u8; 4] = *b"KVTB";
-pub const VERSION: u32 = 2;
+pub const VERSION: u32 = 3;
 pub const HEADER_SIZE: usize = 20;
 pub const RECORD_SIZE: usize = 16;
 
@@ -14,6 +14,7 @@ const IDENT: u8 = 3;
 const PUNCT: u8 = 4;
 const LITERAL: u8 = 5;
 const TEXT: u8 = 6;
+const TEXT_AGAIN: u8 = 7;
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Delimiter {
@@ -71,17 +72,19 @@ pub enum Event<'a> {
     },
     /// Tokens written as source text, every one at the call site: the
     /// engine sends runs of them so, where parsing gives back exactly the
-    /// tokens it made.
-    Text { text: &'a str },
+    /// tokens it made. A kept text is repeated later.
+    Text { text: &'a str, kept: bool },
+    /// The tokens of the Text record `number` (counting Text records from
+    /// 0) again; after the last repeat, none follows.
+    TextAgain { number: u32, last: bool },
 }
 
 /// Builds a buffer record by record. Groups are written as their open
 /// record, their contents and their close record.
 #[derive(Default)]
 pub struct Writer {
-    records: Vec<u8>,
+    records: Vec<[u8; RECORD_SIZE]>,
     pool: Vec<u8>,
-    count: u32,
 }
 
 impl Writer {
@@ -114,27 +117,34 @@ impl Writer {
     }
 
     pub fn finish(self, span_count: u32) -> Vec<u8> {
-        let mut out = Vec::with_capacity(HEADER_SIZE + self.records.len() + self.pool.len());
+        let records = self.records.as_flattened();
+        let mut out = Vec::with_capacity(HEADER_SIZE + records.len() + self.pool.len());
         out.extend_from_slice(&MAGIC);
         out.extend_from_slice(&VERSION.to_le_bytes());
         out.extend_from_slice(&span_count.to_le_bytes());
-        out.extend_from_slice(&self.count.to_le_bytes());
-        out.extend_from_slice(&to_u32(self.pool.len(), "string pool").to_le_bytes());
-        out.extend_from_slice(&self.records);
+        out.extend_from_slice(&(self.records.len() as u32).to_le_bytes());
+        out.extend_from_slice(&(self.pool.len() as u32).to_le_bytes());
+        out.extend_from_slice(records);
         out.extend_from_slice(&self.pool);
         out
     }
 
     fn intern(&mut self, text: &[u8]) -> (u32, u32) {
-        let offset = to_u32(self.pool.len(), "string pool");
+        let offset = self.pool.len();
+        if text.len() > u32::MAX as usize - offset {
+            panic!("the string pool exceeds 4 GiB");
+        }
         self.pool.extend_from_slice(text);
-        (offset, to_u32(text.len(), "token text"))
+        (offset as u32, text.len() as u32)
     }
 
-    // One append of the whole record: this runs unoptimized in a user's
-    // debug build, where every call counts.
+    // One push of the whole record and plain comparisons: this runs
+    // unoptimized in a user's debug build, where every call counts.
     fn record(&mut self, kind: u8, a: u8, b: u8, x: u32, y: u32, span: u32) {
-        let record: [u8; RECORD_SIZE] = [
+        if self.records.len() == u32::MAX as usize {
+            panic!("more than 2^32 tokens in one item");
+        }
+        self.records.push([
             kind,
             a,
             b,
@@ -151,17 +161,8 @@ impl Writer {
             (span >> 8) as u8,
             (span >> 16) as u8,
             (span >> 24) as u8,
-        ];
-        self.records.extend_from_slice(&record);
-        self.count = self
-            .count
-            .checked_add(1)
-            .expect("more than 2^32 tokens in one item");
+        ]);
     }
-}
-
-fn to_u32(n: usize, what: &str) -> u32 {
-    u32::try_from(n).unwrap_or_else(|_| panic!("{what} exceeds 4 GiB"))
 }
 
 /// Reads and validates a whole buffer: header, lengths, nesting, span
@@ -178,12 +179,12 @@ pub fn read(bytes: &[u8], span_count: u32) -> Result<Vec<Event<'_>>, String> {
 /// Reads a buffer one record at a time, validating each as it goes, so that
 /// a caller builds from the buffer in the same single pass.
 pub struct Reader<'a> {
-    records: &'a [u8],
+    records: &'a [[u8; RECORD_SIZE]],
     pool: &'a [u8],
     span_count: u32,
-    count: usize,
     next: usize,
     depth: usize,
+    texts: u32,
 }
 
 impl<'a> Reader<'a> {
@@ -214,38 +215,38 @@ impl<'a> Reader<'a> {
             return Err(format!("length {} does not match its header", bytes.len()));
         }
         let pool_start = bytes.len() - pool_len;
+        let (records, rest) = bytes[HEADER_SIZE..pool_start].as_chunks::<RECORD_SIZE>();
+        debug_assert!(rest.is_empty(), "the header check leaves whole records");
         Ok(Reader {
-            records: &bytes[HEADER_SIZE..pool_start],
+            records,
             pool: &bytes[pool_start..],
             span_count,
-            count,
             next: 0,
             depth: 0,
+            texts: 0,
         })
     }
 
     pub fn remaining(&self) -> usize {
-        self.count - self.next
+        self.records.len() - self.next
     }
 
     /// The next record, or `None` after the last (when every group closed).
     ///
     /// Written for builds without optimization, which is how a user's
-    /// debug build compiles this crate: straight-line reads of the record's
-    /// bytes, no closures, and the message of a fault built only on the way
-    /// out.
+    /// debug build compiles this crate: every check is a comparison in
+    /// line, the fields are read by plain indexing into the record, and the
+    /// message of a fault is built only on the way out.
     pub fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
-        if self.next == self.count {
+        let i = self.next;
+        if i == self.records.len() {
             if self.depth != 0 {
                 return Err(format!("{} group(s) never closed", self.depth));
             }
             return Ok(None);
         }
-        let i = self.next;
-        self.next += 1;
-        let r: &[u8; RECORD_SIZE] = self.records[i * RECORD_SIZE..(i + 1) * RECORD_SIZE]
-            .try_into()
-            .expect("records are RECORD_SIZE bytes");
+        self.next = i + 1;
+        let r = &self.records[i];
         let (kind, a, b) = (r[0], r[1], r[2]);
         let x = r[4] as u32 | (r[5] as u32) << 8 | (r[6] as u32) << 16 | (r[7] as u32) << 24;
         let y = r[8] as u32 | (r[9] as u32) << 8 | (r[10] as u32) << 16 | (r[11] as u32) << 24;
@@ -253,39 +254,60 @@ impl<'a> Reader<'a> {
         if r[3] != 0 {
             return Err(fault(i, "reserved byte is not zero"));
         }
+        if span >= self.span_count {
+            return Err(self.bad_handle(i, span));
+        }
         match kind {
             PUNCT => {
-                if b > 1 || x != 0 || y != 0 || !is_punct_char(a) {
+                if b > 1 || x != 0 || y != 0 || !PUNCT_CHARS[a as usize] {
                     return Err(fault(i, &format!("bad punctuation record (character {a})")));
                 }
                 Ok(Some(Event::Punct {
                     ch: a as char,
                     joint: b == 1,
-                    span: self.handle(i, span)?,
+                    span,
                 }))
             }
             IDENT => {
                 if a > 1 || b != 0 {
                     return Err(fault(i, "bad identifier flags"));
                 }
-                let text = std::str::from_utf8(self.text(i, x, y)?)
-                    .map_err(|_| fault(i, "identifier is not UTF-8"))?;
-                if text.is_empty() || text.starts_with("r#") {
+                let Some(bytes) = self.text(x, y) else {
+                    return Err(fault(i, OUTSIDE_POOL));
+                };
+                let Ok(text) = std::str::from_utf8(bytes) else {
+                    return Err(fault(i, "identifier is not UTF-8"));
+                };
+                if bytes.is_empty() || (bytes.len() >= 2 && bytes[0] == b'r' && bytes[1] == b'#') {
                     return Err(fault(i, &format!("bad identifier text {text:?}")));
                 }
                 Ok(Some(Event::Ident {
                     text,
                     raw: a == 1,
-                    span: self.handle(i, span)?,
+                    span,
                 }))
             }
             TEXT => {
-                if a != 0 || b != 0 || span != 0 {
+                if a > 1 || b != 0 || span != 0 {
                     return Err(fault(i, "reserved field is not zero"));
                 }
-                let text = std::str::from_utf8(self.text(i, x, y)?)
-                    .map_err(|_| fault(i, "text is not UTF-8"))?;
-                Ok(Some(Event::Text { text }))
+                let Some(bytes) = self.text(x, y) else {
+                    return Err(fault(i, OUTSIDE_POOL));
+                };
+                let Ok(text) = std::str::from_utf8(bytes) else {
+                    return Err(fault(i, "text is not UTF-8"));
+                };
+                self.texts += 1;
+                Ok(Some(Event::Text { text, kept: a == 1 }))
+            }
+            TEXT_AGAIN => {
+                if a > 1 || b != 0 || y != 0 || span != 0 {
+                    return Err(fault(i, "reserved field is not zero"));
+                }
+                if x >= self.texts {
+                    return Err(fault(i, &format!("repeats text {x}, but {} came before", self.texts)));
+                }
+                Ok(Some(Event::TextAgain { number: x, last: a == 1 }))
             }
             GROUP_OPEN => {
                 let delimiter = match a {
@@ -298,12 +320,18 @@ impl<'a> Reader<'a> {
                 if b != 0 {
                     return Err(fault(i, "reserved field is not zero"));
                 }
+                if x >= self.span_count {
+                    return Err(self.bad_handle(i, x));
+                }
+                if y >= self.span_count {
+                    return Err(self.bad_handle(i, y));
+                }
                 self.depth += 1;
                 Ok(Some(Event::Open {
                     delimiter,
-                    span: self.handle(i, span)?,
-                    open: self.handle(i, x)?,
-                    close: self.handle(i, y)?,
+                    span,
+                    open: x,
+                    close: y,
                 }))
             }
             GROUP_CLOSE => {
@@ -316,12 +344,12 @@ impl<'a> Reader<'a> {
                 self.depth -= 1;
                 Ok(Some(Event::Close))
             }
-            LITERAL => self.literal(i, a, b, x, y, span).map(Some),
+            LITERAL => self.literal(i, a, b, x, y, span),
             _ => Err(fault(i, &format!("unknown record kind {kind}"))),
         }
     }
 
-    fn literal(&self, i: usize, a: u8, b: u8, x: u32, y: u32, span: u32) -> Result<Event<'a>, String> {
+    fn literal(&self, i: usize, a: u8, b: u8, x: u32, y: u32, span: u32) -> Result<Option<Event<'a>>, String> {
         let origin = match a {
             0 => Origin::Source,
             1 => Origin::String,
@@ -336,57 +364,73 @@ impl<'a> Reader<'a> {
             (Origin::Integer, 3) => IntegerSuffix::Usize,
             _ => return Err(fault(i, &format!("bad literal suffix {b}"))),
         };
-        let text = self.text(i, x, y)?;
+        let Some(text) = self.text(x, y) else {
+            return Err(fault(i, OUTSIDE_POOL));
+        };
         let valid = match origin {
             Origin::Source => !text.is_empty() && std::str::from_utf8(text).is_ok(),
             Origin::String => std::str::from_utf8(text).is_ok(),
             Origin::ByteString => true,
-            Origin::Integer => !text.is_empty() && text.iter().all(u8::is_ascii_digit),
+            Origin::Integer => !text.is_empty() && all_digits(text),
         };
         if !valid {
             return Err(fault(i, &format!("bad {origin:?} literal text")));
         }
-        Ok(Event::Literal {
+        Ok(Some(Event::Literal {
             origin,
             suffix,
             text,
-            span: self.handle(i, span)?,
-        })
+            span,
+        }))
     }
 
-    fn handle(&self, i: usize, handle: u32) -> Result<u32, String> {
-        if handle < self.span_count {
-            Ok(handle)
-        } else {
-            Err(fault(
-                i,
-                &format!("span handle {handle} out of range ({} spans)", self.span_count),
-            ))
-        }
+    #[cold]
+    fn bad_handle(&self, i: usize, handle: u32) -> String {
+        fault(
+            i,
+            &format!("span handle {handle} out of range ({} spans)", self.span_count),
+        )
     }
 
-    fn text(&self, i: usize, offset: u32, len: u32) -> Result<&'a [u8], String> {
-        let start = offset as usize;
-        match start.checked_add(len as usize) {
-            Some(end) if end <= self.pool.len() => Ok(&self.pool[start..end]),
-            _ => Err(fault(i, "text lies outside the string pool")),
+    fn text(&self, offset: u32, len: u32) -> Option<&'a [u8]> {
+        // Both are below 2^32, so the sum cannot overflow.
+        let (start, end) = (offset as usize, offset as usize + len as usize);
+        if end > self.pool.len() {
+            return None;
         }
+        Some(&self.pool[start..end])
     }
 }
+
+const OUTSIDE_POOL: &str = "text lies outside the string pool";
 
 #[cold]
 fn fault(i: usize, what: &str) -> String {
     format!("record {i}: {what}")
 }
 
-/// The punctuation characters the compiler accepts in a `Punct`.
-fn is_punct_char(c: u8) -> bool {
-    matches!(
-        c,
-        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|' | b'@' | b'.'
-            | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\''
-    )
+fn all_digits(text: &[u8]) -> bool {
+    let mut k = 0;
+    while k < text.len() {
+        if text[k] < b'0' || text[k] > b'9' {
+            return false;
+        }
+        k += 1;
+    }
+    true
 }
+
+/// The punctuation characters the compiler accepts in a `Punct`, by byte.
+static PUNCT_CHARS: [bool; 256] = {
+    let mut table = [false; 256];
+    let chars = b"=<>!~+-*/%^&|@.,;:#$?'";
+    let mut k = 0;
+    while k < chars.len() {
+        table[chars[k] as usize] = true;
+        k += 1;
+    }
+    table
+};
 
 fn u32_at(bytes: &[u8], at: usize) -> u32 {
     u32::from_le_bytes(bytes[at..at + 4].try_into().expect("four bytes"))
@@ -403,6 +447,10 @@ mod tests {
         w.punct(':', true, 5);
         w.literal(Origin::Integer, IntegerSuffix::U64, b"7", 0);
         w.close();
+        // Only the engine writes texts.
+        let (offset, len) = w.intern(b"a :: b");
+        w.record(TEXT, 1, 0, offset, len, 0);
+        w.record(TEXT_AGAIN, 1, 0, 0, 0, 0);
         w
     }
 
@@ -436,6 +484,14 @@ mod tests {
                     span: 0
                 },
                 Event::Close,
+                Event::Text {
+                    text: "a :: b",
+                    kept: true
+                },
+                Event::TextAgain {
+                    number: 0,
+                    last: true
+                },
             ]
         );
     }
@@ -480,6 +536,12 @@ mod tests {
                 "bad punctuation record",
             ),
             ("unclosed", unclosed.finish(6), 6, "never closed"),
+            (
+                "repeat of no text",
+                patched(HEADER_SIZE + 6 * RECORD_SIZE + 4, 1),
+                6,
+                "repeats text 1, but 1 came before",
+            ),
             (
                 "stray close",
                 stray_close.finish(1),

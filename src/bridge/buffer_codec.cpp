@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bridge/sent_texts.h"
 #include "bridge/text_runs.h"
 #include "bridge/wire_format.h"
 #include "syntax/lexer.h"
@@ -99,6 +100,13 @@ class Decoder {
     std::optional<syntax::Error> too_deep;
     // Groups past the nesting limit are still validated, but not built.
     size_t skipped_depth = 0;
+    // The Text records so far, by number, and whether later records may
+    // still repeat each.
+    struct Text {
+      std::string_view text;
+      bool kept;
+    };
+    std::vector<Text> texts;
 
     for (size_t i = 0; i < record_count_; ++i) {
       Record r = record(i);
@@ -140,20 +148,23 @@ class Decoder {
           if (skipped_depth == 0) out.push_back(token);
           break;
         }
+        // What the engine writes for the compiler: here, for tests and tools
+        // that read the engine's answers, the text is lexed as the compiler
+        // parses it, and lexed again where a record repeats it.
         case RecordKind::Text: {
-          // What the engine writes for the compiler: here, for tests and
-          // tools that read the engine's answers, the text is lexed as the
-          // compiler parses it.
-          if (r.a != 0 || r.b != 0 || r.span != 0) malformed(at(i) + "reserved field is not zero");
-          auto lexed = syntax::lex(pool_text(i, r));
-          if (!lexed.ok()) malformed(at(i) + "text does not lex: " + lexed.error().message());
-          if (skipped_depth > 0) break;
-          auto shift = static_cast<uint32_t>(pool.size());
-          pool += lexed->pool();
-          for (syntax::TokenRecord token : lexed->records()) {
-            if (syntax::has_text(token.kind)) token.x += shift;
-            out.push_back(token);
+          if (r.a > 1 || r.b != 0 || r.span != 0) malformed(at(i) + "reserved field is not zero");
+          texts.push_back(Text{pool_text(i, r), r.a == 1});
+          append_lexed(i, texts.back().text, skipped_depth > 0, out, pool);
+          break;
+        }
+        case RecordKind::TextAgain: {
+          if (r.a > 1 || r.b != 0 || r.y != 0 || r.span != 0) malformed(at(i) + "reserved field is not zero");
+          if (r.x >= texts.size() || !texts[r.x].kept) {
+            malformed(at(i) + "repeats text " + std::to_string(r.x) + ", which is not kept");
           }
+          // After its last repeat, a text is no longer kept.
+          if (r.a == 1) texts[r.x].kept = false;
+          append_lexed(i, texts[r.x].text, skipped_depth > 0, out, pool);
           break;
         }
         default:
@@ -171,6 +182,20 @@ class Decoder {
     return syntax::Error(open_span, close_span,
                          "item nested too deeply: more than " + std::to_string(kMaxGroupNesting) +
                              " levels of delimited groups");
+  }
+
+  // Appends the tokens `text` lexes to (unless `skipped`), their texts after
+  // the pool's.
+  void append_lexed(size_t i, std::string_view text, bool skipped, syntax::RecordArray& out, std::string& pool) const {
+    auto lexed = syntax::lex(text);
+    if (!lexed.ok()) malformed(at(i) + "text does not lex: " + lexed.error().message());
+    if (skipped) return;
+    auto shift = static_cast<uint32_t>(pool.size());
+    pool += lexed->pool();
+    for (syntax::TokenRecord token : lexed->records()) {
+      if (syntax::has_text(token.kind)) token.x += shift;
+      out.push_back(token);
+    }
   }
 
   syntax::TokenRecord token(size_t i, const Record& r) const {
@@ -271,8 +296,9 @@ class Decoder {
 // ---- encoding ----
 
 // The stream's records are written out one for one, or a run of them as one
-// text record, and the texts they carry after them, in the forms the buffer
-// carries: only the texts the written records use, then each run's text.
+// text record (or as a record that repeats an earlier run of the same text),
+// and the texts they carry after them, in the forms the buffer carries: only
+// the texts the written records use, then each run's text, once.
 class Encoder {
  public:
   Encoder(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs)
@@ -301,12 +327,20 @@ class Encoder {
     p += wire::kHeaderSize;
     uint8_t* const pool = p + plan_.size() * wire::kRecordSize;
     uint8_t* text = pool;
+    SentTexts sent(run_count_);
+    uint32_t texts = 0;
     for (const Planned& item : plan_) {
       if (item.run_end > 0) {
         char* end = text_runs_->render(item.record, item.run_end, reinterpret_cast<char*>(text));
-        auto* text_end = reinterpret_cast<uint8_t*>(end);
-        put(p, RecordKind::Text, 0, 0, uint32_t(text - pool), uint32_t(text_end - text), 0);
-        text = text_end;
+        std::string_view rendered(reinterpret_cast<const char*>(text), size_t(end - reinterpret_cast<char*>(text)));
+        if (SentTexts::Sent* earlier = sent.find_or_add(rendered, texts, p)) {
+          // The rendered copy is written over by what comes next.
+          repeat(*earlier, p);
+        } else {
+          put(p, RecordKind::Text, 0, 0, uint32_t(text - pool), uint32_t(rendered.size()), 0);
+          text = reinterpret_cast<uint8_t*>(end);
+          ++texts;
+        }
       } else {
         write(records, item.record, p, uint32_t(text - pool));
         const syntax::TokenRecord& r = records[item.record];
@@ -328,6 +362,15 @@ class Encoder {
     uint32_t record;
     uint32_t run_end;
   };
+
+  // A record at `p` that stands for the text sent earlier: that text is
+  // kept for it, and it is the last to repeat the text until another does.
+  static void repeat(SentTexts::Sent& earlier, uint8_t* p) {
+    earlier.record[1] = 1;
+    if (earlier.last_repeat != nullptr) earlier.last_repeat[1] = 0;
+    put(p, RecordKind::TextAgain, 1, 0, earlier.number, 0, 0);
+    earlier.last_repeat = p;
+  }
 
   // The checks that cost little, made on every record in one loop; any
   // record that fails one is looked at again, out of the loop, to say what
@@ -406,6 +449,7 @@ class Encoder {
         continue;
       }
       plan_.push_back({i, end});
+      ++run_count_;
       pool_bound_ += text.bound(i, end);
       i = end;
     }
@@ -503,6 +547,7 @@ class Encoder {
   std::optional<TextRuns> text_runs_;
   // The bytes the texts may take in the buffer.
   size_t pool_bound_ = 0;
+  uint32_t run_count_ = 0;
 };
 
 }  // namespace

@@ -57,8 +57,9 @@ class MallocBuffer {
 // Every span handle in `tokens` must be below `span_count`: the compiler side
 // can only resolve handles it handed out. Written straight into the memory
 // the compiler side takes.
-// Runs of call-site tokens go as text (bridge/text_runs.h) unless
-// `text_runs` is false, as for the rig that checks that they may.
+// Runs of call-site tokens go as text (bridge/text_runs.h), each text once
+// however often the answer repeats it, unless `text_runs` is false, as for
+// the rig that checks that they may.
 MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs = true);
 // The same bytes, for tests.
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bridge/wire_format.h"
+#include "syntax/lexer.h"
 #include "syntax/panic.h"
 #include "testing/token_description.h"
 
@@ -68,6 +69,66 @@ void expect_panic(const std::function<void()>& f, const std::string& message) {
   }
 }
 
+// The same run of call-site tokens three times, a user's token between.
+TokenStream repeated_run() {
+  TokenStream run = std::move(syntax::lex("x :: y (1)")).value();
+  TokenStream tokens;
+  for (uint32_t i = 1; i <= 3; ++i) {
+    tokens.extend(run);
+    if (i < 3) tokens.push(Ident::make("z", Span{i}));
+  }
+  return tokens;
+}
+
+uint32_t u32_at(const std::vector<uint8_t>& bytes, size_t at) {
+  return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+         uint32_t(bytes[at + 3]) << 24;
+}
+
+TEST(BufferCodec, ARepeatedRunGoesAsTextOnceAndThenAsRepeatsOfIt) {
+  TokenStream tokens = repeated_run();
+  auto bytes = encode_token_buffer(tokens, 3);
+  // kind, flag (kept or last) and x (text number) of each record.
+  std::string records;
+  for (size_t i = 0; i < u32_at(bytes, 12); ++i) {
+    size_t at = wire::kHeaderSize + i * wire::kRecordSize;
+    records += std::to_string(bytes[at]) + "/" + std::to_string(bytes[at + 1]) + "/" +
+               std::to_string(u32_at(bytes, at + 4)) + " ";
+  }
+  const auto text = std::to_string(int(wire::RecordKind::Text));
+  const auto again = std::to_string(int(wire::RecordKind::TextAgain));
+  const auto ident = std::to_string(int(wire::RecordKind::Ident));
+  EXPECT_EQ(records, text + "/1/0 " + ident + "/0/10 " + again + "/0/0 " + ident + "/0/11 " + again + "/1/0 ");
+  // The pool holds the run's text once, beside the identifiers' texts.
+  EXPECT_EQ(u32_at(bytes, 16), 2 + std::string("x :: y (1)").size());
+  EXPECT_EQ(describe(decode_token_buffer(bytes).tokens), describe(tokens));
+}
+
+TEST(BufferCodec, DecodingRejectsRepeatsOfTextsNotKept) {
+  const std::vector<uint8_t> good = encode_token_buffer(repeated_run(), 3);
+  const size_t text = wire::kHeaderSize, again = text + 2 * wire::kRecordSize, last = again + 2 * wire::kRecordSize;
+  auto patched = [&](size_t at, uint8_t byte) {
+    auto b = good;
+    b[at] = byte;
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"never kept", patched(text + 1, 0), "record 2: repeats text 0, which is not kept"},
+      {"after its last repeat", patched(again + 1, 1), "record 4: repeats text 0, which is not kept"},
+      {"no such text", patched(last + 4, 1), "record 4: repeats text 1, which is not kept"},
+      {"reserved", patched(again + 8, 1), "record 2: reserved field is not zero"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_panic([&] { decode_token_buffer(c.bytes); }, std::string("malformed token buffer: ") + c.message);
+  }
+}
+
 TEST(BufferCodec, EncodingRefusesTokensTheCompilerCannotTake) {
   auto encode_one = [](const auto& token, uint32_t spans = 4) {
     TokenStream s;
@@ -120,7 +181,7 @@ TEST(BufferCodec, DecodingRejectsMalformedBuffers) {
       {"empty", {}, "shorter than its header"},
       {"truncated", truncated, "length 288 does not match its header (289)"},
       {"magic", patched(0, 'X'), "bad magic number"},
-      {"version", with_u32(4, 1), "version 1, expected 2"},
+      {"version", with_u32(4, 1), "version 1, expected 3"},
       {"no span table", with_u32(8, 0), "span table is empty"},
       {"handle", with_u32(8, 15), "record 13: span handle 15 out of range (15 spans)"},
       {"kind", patched(first, 9), "record 0: unknown record kind 9"},
