@@ -147,18 +147,20 @@ std::optional<syntax::TokenStream> skip_test(const Field& field, const syntax::T
   return syntax::quote("#predicate(#expr)", {{"predicate", *predicate}, {"expr", expr}});
 }
 
-// The fields' statements are mostly alike, so once the first is written,
-// it times the number of fields is about what the statements come to.
-// Reserved then, the stream of a wide struct is not copied at each step of
-// its growth, where it briefly lay twice in memory; room reserved beyond what
-// is written is address space that is never touched. The pool gets a
-// quarter more, for the longer names of later fields. An unusually long first
-// statement must not ask for an absurd block, so the guess stops at 16
-// million records (256 MB), far beyond any real struct; past it the stream
-// grows as it would.
-void reserve_like_first(syntax::TokenStream& out, size_t fields) {
+// Appends one field's statement to the statements of `fields` fields. The
+// statements are mostly alike, so once the first is written, it times the
+// number of fields is about what they come to. Reserved then, the stream of
+// a wide struct is not copied at each step of its growth, where it briefly
+// lay twice in memory; room reserved beyond what is written is address space
+// that is never touched. The pool gets a quarter more, for the longer names
+// of later fields. An unusually long first statement must not ask for an
+// absurd block, so the guess stops at 16 million records (256 MB), far
+// beyond any real struct; past it the stream grows as it would.
+void append_statement(syntax::TokenStream& out, syntax::TokenStream statement, size_t fields) {
+  bool first = out.empty();
+  out.extend(std::move(statement));
+  if (!first || out.empty()) return;
   constexpr size_t most_records = size_t(1) << 24;
-  if (out.empty()) return;
   size_t statements = std::min(fields, most_records / out.record_count());
   out.reserve(out.record_count() * statements, out.pool().size() * statements / 4 * 5);
 }
@@ -174,7 +176,6 @@ syntax::TokenStream wrapped_if_with(const Parameters& params, const Field& field
 syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, const Parameters& params, bool is_enum,
                                              StructTrait trait) {
   syntax::TokenStream out;
-  size_t written = 0;
   for (const Field& field : fields) {
     if (field.attrs.skip_serializing()) continue;
     syntax::TokenStream expr =
@@ -193,8 +194,7 @@ syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, c
       ser = syntax::quote("#func(&mut __kavro_state, #key, #expr)?;",
                           {{"func", serialize_field(trait, span)}, {"key", key}, {"expr", expr}});
     }
-    out.extend(guarded(skip, std::move(ser), skip_field(trait, span), &key));
-    if (++written == 1) reserve_like_first(out, fields.size());
+    append_statement(out, guarded(skip, std::move(ser), skip_field(trait, span), &key), fields.size());
   }
   return out;
 }
@@ -202,7 +202,6 @@ syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, c
 syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<Field>& fields, const Parameters& params,
                                                    bool is_enum, TupleTrait trait) {
   syntax::TokenStream out;
-  size_t written = 0;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields[i];
     if (field.attrs.skip_serializing()) continue;
@@ -212,8 +211,7 @@ syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<Field>& fie
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",
                                             {{"func", serialize_element(trait, syntax::first_span_of(*field.source))}, {"expr", expr}});
-    out.extend(guarded(skip, std::move(ser), {}, nullptr));
-    if (++written == 1) reserve_like_first(out, fields.size());
+    append_statement(out, guarded(skip, std::move(ser), {}, nullptr), fields.size());
   }
   return out;
 }
