@@ -593,6 +593,13 @@ std::string debug_str(std::string_view text) {
   out.reserve(text.size() + 2);
   out += '"';
   for (size_t pos = 0; pos < text.size();) {
+    // Printable ASCII other than the quote and the backslash stands for
+    // itself, and most values hold nothing else.
+    if (auto b = static_cast<unsigned char>(text[pos]); b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+      out += char(b);
+      ++pos;
+      continue;
+    }
     auto d = unicode::decode_utf8(text, pos);
     // Bytes that are not UTF-8 cannot be in a `str`; they show as U+FFFD so
     // that the result is still a well-formed literal.

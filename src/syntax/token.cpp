@@ -316,49 +316,63 @@ Span TokenTree::span() const { return stream_->records()[record_].span; }
 
 namespace {
 
-void append(std::string& out, TokenView tokens);
-
-void append_tree(std::string& out, TokenTree tree) {
-  if (auto g = tree.group()) {
-    static constexpr const char* open[] = {"(", "{", "[", ""};
-    static constexpr const char* close[] = {")", "}", "]", ""};
-    auto d = static_cast<size_t>(g->delimiter);
-    out += open[d];
-    append(out, g->stream);
-    out += close[d];
-  } else if (auto i = tree.ident()) {
-    if (i->raw) out += "r#";
-    out += i->text;
-  } else if (auto p = tree.punct()) {
-    out += p->ch;
-  } else if (auto l = tree.literal()) {
-    out += l->text();
+// One pass over the records, which hold every group's contents between its
+// open and close records: kavro-expand prints whole expansions, and a walk
+// tree by tree cost more than the expansion itself.
+void append(std::string& out, const TokenStream& stream, uint32_t begin, uint32_t end) {
+  static constexpr std::string_view open[] = {"(", "{", "[", ""};
+  static constexpr std::string_view close[] = {")", "}", "]", ""};
+  std::span<const TokenRecord> records = stream.records();
+  bool glue = true;  // no space before the first token of a stream or group, nor after a joint punct
+  for (uint32_t i = begin; i < end; ++i) {
+    const TokenRecord& r = records[i];
+    if (r.kind == RecordKind::Close) {
+      out += close[r.a];
+      glue = false;
+      continue;
+    }
+    if (!glue) out += ' ';
+    glue = false;
+    switch (r.kind) {
+      case RecordKind::Open:
+        out += open[r.a];
+        glue = true;
+        break;
+      case RecordKind::Ident:
+        if (r.a) out += "r#";
+        out += stream.text_of(r);
+        break;
+      case RecordKind::Punct:
+        out += char(r.a);
+        glue = Spacing(r.b) == Spacing::Joint;
+        break;
+      case RecordKind::Literal:
+        if (LiteralOrigin(r.a) == LiteralOrigin::Source) {
+          out += stream.text_of(r);
+        } else {
+          out += LiteralRef{LiteralOrigin(r.a), IntegerSuffix(r.b), stream.text_of(r), r.span}.text();
+        }
+        break;
+      case RecordKind::Close:
+        break;
+    }
   }
 }
 
-void append(std::string& out, TokenView tokens) {
-  bool glue = true;  // no space before the first token
-  for (TokenTree tree : tokens) {
-    if (!glue) out += ' ';
-    append_tree(out, tree);
-    auto p = tree.punct();
-    glue = p && p->is_joint();
-  }
+std::string printed(const TokenStream* stream, uint32_t begin, uint32_t end) {
+  std::string out;
+  if (begin == end) return out;
+  // Texts, and about a space and a character for each record.
+  out.reserve(stream->pool().size() * (end - begin) / stream->record_count() + 2 * (end - begin));
+  append(out, *stream, begin, end);
+  return out;
 }
 
 }  // namespace
 
-std::string to_string(TokenView tokens) {
-  std::string out;
-  append(out, tokens);
-  return out;
-}
+std::string to_string(TokenView tokens) { return printed(tokens.stream(), tokens.first_record(), tokens.end_record()); }
 
-std::string to_string(TokenTree tree) {
-  std::string out;
-  append_tree(out, tree);
-  return out;
-}
+std::string to_string(TokenTree tree) { return printed(tree.stream(), tree.first_record(), tree.end_record()); }
 
 Span first_span(TokenView tokens) { return tokens.empty() ? Span::call_site() : tokens.front().span(); }
 
