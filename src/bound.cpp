@@ -174,7 +174,7 @@ syntax::Generics with_where_predicates(const syntax::Generics& generics,
 
 syntax::Generics with_where_predicates_from_fields(const internals::ast::Container& container,
                                                    const syntax::Generics& generics,
-                                                   const FieldPredicates& from_field) {
+                                                   FieldPredicates from_field) {
   syntax::Generics out = generics;
   out.make_where_clause();
   for (const internals::ast::Field* field : container.data.all_fields()) {
@@ -185,7 +185,7 @@ syntax::Generics with_where_predicates_from_fields(const internals::ast::Contain
 
 syntax::Generics with_where_predicates_from_variants(const internals::ast::Container& container,
                                                      const syntax::Generics& generics,
-                                                     const VariantPredicates& from_variant) {
+                                                     VariantPredicates from_variant) {
   syntax::Generics out = generics;
   const internals::ast::Data::Enum* data = container.data.as_enum();
   if (!data) return out;
@@ -197,7 +197,7 @@ syntax::Generics with_where_predicates_from_variants(const internals::ast::Conta
 }
 
 syntax::Generics with_bound(const internals::ast::Container& container, const syntax::Generics& generics,
-                            const FieldFilter& filter, const syntax::Path& bound) {
+                            FieldFilter filter, const syntax::Path& bound) {
   FindTyParams visitor(generics);
   if (const internals::ast::Data::Enum* data = container.data.as_enum()) {
     for (const internals::ast::Variant& variant : data->variants) {

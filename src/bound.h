@@ -10,12 +10,12 @@
 // predicates create the where clause even when they add none.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "internals/model_fwd.h"
+#include "syntax/function_ref.h"
 
 namespace syntax {
 struct Generics;
@@ -27,13 +27,13 @@ struct WherePredicate;
 
 namespace bound {
 
-// A field's or variant's own predicates, such as `&internals::attr::Field::ser_bound`.
+// A field's or variant's own predicates, such as its `ser_bound()`.
 using FieldPredicates =
-    std::function<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Field&)>;
+    syntax::FunctionRef<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Field&)>;
 using VariantPredicates =
-    std::function<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Variant&)>;
+    syntax::FunctionRef<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Variant&)>;
 // Whether a field takes part in inference; the variant is null for a struct field.
-using FieldFilter = std::function<bool(const internals::attr::Field&, const internals::attr::Variant*)>;
+using FieldFilter = syntax::FunctionRef<bool(const internals::attr::Field&, const internals::attr::Variant*)>;
 
 // The trait path of a bound, from the tokens a driver quotes for it.
 syntax::Path bound_path(const syntax::TokenStream& tokens);
@@ -50,20 +50,20 @@ syntax::Generics with_where_predicates(const syntax::Generics& generics,
 // fields included.
 syntax::Generics with_where_predicates_from_fields(const internals::ast::Container& container,
                                                    const syntax::Generics& generics,
-                                                   const FieldPredicates& from_field);
+                                                   FieldPredicates from_field);
 
 // For an enum, appends every variant's predicates in order, skipped variants
 // included; a struct gives a plain copy.
 syntax::Generics with_where_predicates_from_variants(const internals::ast::Container& container,
                                                      const syntax::Generics& generics,
-                                                     const VariantPredicates& from_variant);
+                                                     VariantPredicates from_variant);
 
 // Appends `T: BOUND` for each type parameter, in declaration order, that a
 // field selected by `filter` mentions outside `PhantomData`, then
 // `PATH: BOUND` for each selected field whose whole type is an associated
 // path of a type parameter (`T::Output`), once per such field.
 syntax::Generics with_bound(const internals::ast::Container& container, const syntax::Generics& generics,
-                            const FieldFilter& filter, const syntax::Path& bound);
+                            FieldFilter filter, const syntax::Path& bound);
 
 // The item's own type, `Ident<'a, T>`, always with angle brackets (`Ident<>`
 // without parameters). An item with a const parameter ends the expansion

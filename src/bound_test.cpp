@@ -172,20 +172,22 @@ TEST(WherePredicatesFromAttributes, AppendedInFieldThenVariantOrder) {
           #[kavro(bound(deserialize = "T: V2"))] C(#[kavro(bound(deserialize = "T: F4"))] T),
           #[kavro(bound = "T: V3,")] D,
       })");
-  syntax::Generics fields = with_where_predicates_from_fields(item.model(), item.generics(), &attr::Field::ser_bound);
+  auto field_ser = [](const attr::Field& f) { return f.ser_bound(); };
+  auto field_de = [](const attr::Field& f) { return f.de_bound(); };
+  auto variant_ser = [](const attr::Variant& v) { return v.ser_bound(); };
+  auto variant_de = [](const attr::Variant& v) { return v.de_bound(); };
+  syntax::Generics fields = with_where_predicates_from_fields(item.model(), item.generics(), field_ser);
   EXPECT_EQ(where_of(fields), rust("where T: F1, T: F2, T: F3"));
-  syntax::Generics both = with_where_predicates_from_variants(item.model(), fields, &attr::Variant::ser_bound);
+  syntax::Generics both = with_where_predicates_from_variants(item.model(), fields, variant_ser);
   EXPECT_EQ(where_of(both), rust("where T: F1, T: F2, T: F3, T: V1, T: V3"));
-  EXPECT_EQ(where_of(with_where_predicates_from_variants(item.model(), item.generics(), &attr::Variant::de_bound)),
+  EXPECT_EQ(where_of(with_where_predicates_from_variants(item.model(), item.generics(), variant_de)),
             rust("where T: V1, T: V2, T: V3"));
 
   // Nothing to append still gives a where clause, but a struct has no variants
   // and gets a plain copy.
   Built plain("struct S<T> { a: T }");
-  EXPECT_TRUE(
-      with_where_predicates_from_fields(plain.model(), plain.generics(), &attr::Field::de_bound).where_clause);
-  EXPECT_FALSE(
-      with_where_predicates_from_variants(plain.model(), plain.generics(), &attr::Variant::de_bound).where_clause);
+  EXPECT_TRUE(with_where_predicates_from_fields(plain.model(), plain.generics(), field_de).where_clause);
+  EXPECT_FALSE(with_where_predicates_from_variants(plain.model(), plain.generics(), variant_de).where_clause);
 }
 
 TEST(WherePredicates, AppendedAfterExistingOnes) {

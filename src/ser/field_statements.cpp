@@ -107,7 +107,7 @@ void append_constant_run(syntax::TokenStream& out, size_t run) {
 
 }  // namespace
 
-syntax::TokenStream length_terms(const std::vector<Field>& fields, const FieldExpr& field_expr) {
+syntax::TokenStream length_terms(const std::vector<Field>& fields, FieldExpr field_expr) {
   syntax::TokenStream out;
   size_t run = 0;
   for (size_t i = 0; i < fields.size(); ++i) {

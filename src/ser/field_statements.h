@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "internals/model_fwd.h"
+#include "syntax/function_ref.h"
 #include "syntax/span.h"
 #include "syntax/token.h"
 
@@ -48,12 +48,12 @@ syntax::TokenStream mut_if(bool is_mut);
 bool any_serialized(const std::vector<internals::ast::Field>& fields);
 
 // How a length term reads field `index` (its position among all fields).
-using FieldExpr = std::function<syntax::TokenStream(const internals::ast::Field& field, size_t index)>;
+using FieldExpr = syntax::FunctionRef<syntax::TokenStream(const internals::ast::Field& field, size_t index)>;
 
 // `+ 1`, or `+ if PATH(EXPR) { 0 } else { 1 }` with the field's
 // `skip_serializing_if` path, for every field that is not skipped; a run of
 // more than 64 `+ 1` terms is written as one `+ N`.
-syntax::TokenStream length_terms(const std::vector<internals::ast::Field>& fields, const FieldExpr& field_expr);
+syntax::TokenStream length_terms(const std::vector<internals::ast::Field>& fields, FieldExpr field_expr);
 
 // One statement per field that is not skipped, one after the other in one
 // stream: a wide struct's statements then take one buffer, which the

@@ -19,7 +19,8 @@ using internals::ast::Field;
 
 namespace {
 
-FieldExpr member_of(const Parameters& params) {
+// Lives to the end of the call that it is written in the arguments of.
+auto member_of(const Parameters& params) {
   return [&params](const Field& field, size_t) { return get_member(params, field, field.member); };
 }
 

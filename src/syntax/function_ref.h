@@ -20,7 +20,8 @@ template <class R, class... Args>
 class FunctionRef<R(Args...)> {
  public:
   template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && !std::is_member_pointer_v<std::remove_cvref_t<F>> &&
+             std::is_invocable_r_v<R, F&, Args...>)
   FunctionRef(F&& f) {  // NOLINT: converts from any callable, as std::function does
     using Callable = std::remove_reference_t<F>;
     if constexpr (std::is_function_v<Callable>) {
