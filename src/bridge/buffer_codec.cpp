@@ -556,11 +556,11 @@ MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t spa
   return buffer;
 }
 
+// A vector would zero all of the size bound first; a copy of the bytes the
+// buffer holds costs less.
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count) {
-  Encoder encoder(tokens, span_count, true);
-  std::vector<uint8_t> out(encoder.size_bound());
-  out.resize(encoder.run(out.data()));
-  return out;
+  MallocBuffer buffer = encode_for_compiler(tokens, span_count);
+  return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
 }
 
 }  // namespace bridge
