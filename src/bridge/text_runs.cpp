@@ -70,22 +70,15 @@ void TextRuns::Planner::literal(const syntax::TokenRecord& r) {
   if (!at_call_site(r.span.handle) || !literal_ok(r, std::string_view(pool_ + r.x, r.y))) not_text(r);
 }
 
-void TextRuns::Planner::open(const syntax::TokenRecord& r) {
-  bool textable = syntax::Delimiter(r.a) != syntax::Delimiter::None && at_call_site(r.span.handle) &&
-                  at_call_site(r.y) && at_call_site((&r)[r.x].y);
-  if (!textable) not_text(r);
+void TextRuns::Planner::open_not_text(const syntax::TokenRecord& r) {
+  not_text(r);
   uint32_t i = index(r);
-  *++top_ = Level{i, textable, i + 1};
+  *++top_ = Level{i, false, i + 1};
 }
 
-// A group that is text is one more tree of the stretch around it; one that
-// is not ends with its stretch and its close record, and the stretch around
-// it begins again after it.
-void TextRuns::Planner::close(const syntax::TokenRecord& r) {
-  if (top_->textable) {
-    --top_;
-    return;
-  }
+// A group that is not text ends with its stretch and its close record, and
+// the stretch around it begins again after it.
+void TextRuns::Planner::close_not_text(const syntax::TokenRecord& r) {
   uint32_t i = index(r);
   end_stretch(*top_, i);
   send(i);

@@ -123,8 +123,22 @@ class TextRuns::Planner {
     top_->from = i + 1;
   }
   void literal(const syntax::TokenRecord& r);
-  void open(const syntax::TokenRecord& r);
-  void close(const syntax::TokenRecord& r);
+  void open(const syntax::TokenRecord& r) {
+    if (!group_textable(r)) {
+      open_not_text(r);
+      return;
+    }
+    uint32_t i = index(r);
+    *++top_ = Level{i, true, i + 1};
+  }
+  // A group that is text is one more tree of the stretch around it.
+  void close(const syntax::TokenRecord& r) {
+    if (!top_->textable) {
+      close_not_text(r);
+      return;
+    }
+    --top_;
+  }
   // `text_bytes`: the bytes of the records' texts with their quotes or `r#`.
   void finish(size_t text_bytes);
 
@@ -146,6 +160,13 @@ class TextRuns::Planner {
     return char(r.a) != '\'';
   }
   uint32_t index(const syntax::TokenRecord& r) const { return static_cast<uint32_t>(&r - records_); }
+  // Whether a group may be text, as far as its own delimiters tell.
+  static bool group_textable(const syntax::TokenRecord& open) {
+    return syntax::Delimiter(open.a) != syntax::Delimiter::None && at_call_site(open.span.handle) &&
+           at_call_site(open.y) && at_call_site((&open)[open.x].y);
+  }
+  void open_not_text(const syntax::TokenRecord& r);
+  void close_not_text(const syntax::TokenRecord& r);
 
   // Before record `i`, which is not text.
   void settle(uint32_t i);
