@@ -31,6 +31,8 @@ uint64_t hash_text(std::string_view text) {
 
 }  // namespace
 
+// Two slots at least, so that the shift that keeps a hash's top bits stays
+// below 64.
 SentTexts::SentTexts(size_t capacity)
     : slots_(std::bit_ceil(2 * capacity + 2), kEmpty), slot_shift_(64 - std::countr_zero(slots_.size())) {
   sent_.reserve(capacity);

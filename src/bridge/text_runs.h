@@ -24,7 +24,6 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "syntax/token.h"
 
