@@ -39,6 +39,25 @@ constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
 bool is_utf8(std::string_view text) { return syntax::unicode::find_invalid_utf8(text) == std::string_view::npos; }
 
+// Most pools are ASCII throughout, which 64 bytes at a time answers for a
+// fraction of what decoding them costs.
+bool is_ascii(std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  uint64_t bits = 0;
+  auto word = [](const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  for (; left >= 64; p += 64, left -= 64) {
+    bits |= word(p) | word(p + 8) | word(p + 16) | word(p + 24) | word(p + 32) | word(p + 40) | word(p + 48) |
+            word(p + 56);
+  }
+  for (; left > 0; ++p, --left) bits |= static_cast<unsigned char>(*p);
+  return (bits & 0x8080808080808080ull) == 0;
+}
+
 bool is_decimal(std::string_view digits) {
   if (digits.empty()) return false;
   for (char c : digits) {
@@ -295,192 +314,47 @@ class Decoder {
 
 // ---- encoding ----
 
-// The stream's records are written out one for one, or a run of them as one
-// text record (or as a record that repeats an earlier run of the same text),
-// and the texts they carry after them, in the forms the buffer carries: only
-// the texts the written records use, then each run's text, once.
-class Encoder {
+// The checks of the engine's own records that cost little, made on each as
+// the plan's walk reaches it (TextRuns hands them over by kind); a record
+// that fails one is looked at again, out of the walk, to say what is wrong
+// with it.
+class RecordChecks {
  public:
-  Encoder(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs)
-      : tokens_(tokens), span_count_(span_count) {
-    if (tokens.records().size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
-    if (tokens.pool().size() > UINT32_MAX / 2) unencodable("string pool exceeds 2 GiB");
-    // Most pools are text throughout; one check of the whole then stands for
-    // the check of each identifier and string in it.
-    pool_is_utf8_ = is_utf8(tokens.pool());
-    check();
-    plan(text_runs);
-  }
+  RecordChecks(const syntax::TokenStream& tokens, uint32_t span_count)
+      : tokens_(tokens), pool_(tokens.pool().data()), span_count_(span_count), pool_is_utf8_(checked_pool(tokens)) {}
 
-  // At least the size of the buffer; run() says how much of it it used.
-  size_t size_bound() const { return wire::kHeaderSize + plan_.size() * wire::kRecordSize + pool_bound_; }
-
-  // The planned records, then their texts, each where its record points,
-  // written straight into `out` (size_bound() bytes); returns the size used.
-  size_t run(uint8_t* out) const {
-    std::span<const syntax::TokenRecord> records = tokens_.records();
-    uint8_t* p = out;
-    std::memcpy(p, wire::kMagic, sizeof wire::kMagic);
-    put_u32(p + 4, wire::kVersion);
-    put_u32(p + 8, span_count_);
-    put_u32(p + 12, uint32_t(plan_.size()));
-    p += wire::kHeaderSize;
-    uint8_t* const pool = p + plan_.size() * wire::kRecordSize;
-    uint8_t* text = pool;
-    SentTexts sent(run_count_);
-    uint32_t texts = 0;
-    for (const Planned& item : plan_) {
-      if (item.run_end > 0) {
-        char* end = text_runs_->render(item.record, item.run_end, reinterpret_cast<char*>(text));
-        std::string_view rendered(reinterpret_cast<const char*>(text), size_t(end - reinterpret_cast<char*>(text)));
-        if (SentTexts::Sent* earlier = sent.find_or_add(rendered, texts, p)) {
-          // The rendered copy is written over by what comes next.
-          repeat(*earlier, p);
-        } else {
-          put(p, RecordKind::Text, 0, 0, uint32_t(text - pool), uint32_t(rendered.size()), 0);
-          text = reinterpret_cast<uint8_t*>(end);
-          ++texts;
-        }
-      } else {
-        write(records, item.record, p, uint32_t(text - pool));
-        const syntax::TokenRecord& r = records[item.record];
-        if (syntax::has_text(r.kind)) {
-          std::memcpy(text, tokens_.pool().data() + r.x, r.y);
-          text += r.y;
-        }
-      }
-      p += wire::kRecordSize;
-    }
-    put_u32(out + 16, uint32_t(text - pool));
-    return size_t(text - out);
+  void ident(const syntax::TokenRecord& r) const {
+    const char* text = pool_ + r.x;
+    if (r.span.handle >= span_count_) refuse(r);
+    if (r.y == 0) refuse(r);
+    // The raw prefix travels as a flag, never in the text.
+    if (text[0] == 'r' && r.y >= 2 && text[1] == '#') refuse(r);
+    if (!pool_is_utf8_ && !is_utf8({text, r.y})) refuse(r);
   }
+  void punct(const syntax::TokenRecord& r) const {
+    if (r.span.handle >= span_count_) refuse(r);
+    if (!kPunct[r.a]) refuse(r);
+  }
+  void literal(const syntax::TokenRecord& r) const {
+    if (r.span.handle >= span_count_) refuse(r);
+    if (!literal_is_fine(r)) refuse(r);
+  }
+  void open(const syntax::TokenRecord& r) const {
+    // The whole group's span, the open delimiter's and the close one's.
+    if (r.span.handle >= span_count_) refuse(r);
+    if (r.y >= span_count_) refuse(r);
+    if ((&r)[r.x].y >= span_count_) refuse(r);
+  }
+  [[noreturn]] void unknown(const syntax::TokenRecord& r) const { refuse(r); }
 
  private:
-  // A record to write as it is, or (with an end) the records up to that end
-  // as one run of text.
-  struct Planned {
-    uint32_t record;
-    uint32_t run_end;
-  };
-
-  // A record at `p` that stands for the text sent earlier: that text is
-  // kept for it, and it is the last to repeat the text until another does.
-  static void repeat(SentTexts::Sent& earlier, uint8_t* p) {
-    earlier.record[1] = 1;
-    if (earlier.last_repeat != nullptr) earlier.last_repeat[1] = 0;
-    put(p, RecordKind::TextAgain, 1, 0, earlier.number, 0, 0);
-    earlier.last_repeat = p;
-  }
-
-  // The checks that cost little, made on every record in one loop; any
-  // record that fails one is looked at again, out of the loop, to say what
-  // is wrong with it.
-  void check() const {
-    std::span<const syntax::TokenRecord> records = tokens_.records();
-    for (size_t i = 0; i < records.size(); ++i) {
-      const syntax::TokenRecord& r = records[i];
-      uint32_t spans_used = r.span.handle;
-      bool fine = true;
-      switch (r.kind) {
-        case syntax::RecordKind::Open:
-          spans_used = std::max({spans_used, r.y, records[i + r.x].y});
-          break;
-        case syntax::RecordKind::Close:
-          spans_used = 0;
-          break;
-        case syntax::RecordKind::Ident: {
-          std::string_view text = tokens_.text_of(r);
-          // The raw prefix travels as a flag, never in the text.
-          bool prefixed = text.size() >= 2 && text[0] == 'r' && text[1] == '#';
-          fine = !text.empty() && !prefixed && (pool_is_utf8_ || is_utf8(text));
-          break;
-        }
-        case syntax::RecordKind::Punct:
-          fine = kPunct[r.a];
-          break;
-        case syntax::RecordKind::Literal:
-          fine = literal_is_fine(r);
-          break;
-        default:
-          fine = false;
-      }
-      if (!fine || spans_used >= span_count_) refuse(records, i);
-    }
-  }
-
-  // Walks the trees level by level: each longest stretch of textable trees
-  // becomes one run, and everything else is sent record by record.
-  void plan(bool text_runs) {
-    std::span<const syntax::TokenRecord> records = tokens_.records();
-    const auto n = static_cast<uint32_t>(records.size());
-    auto record = [&](uint32_t i) {
-      plan_.push_back({i, 0});
-      if (syntax::has_text(records[i].kind)) pool_bound_ += records[i].y;
-    };
-    // A record each at most: reserved at once, the plan is never copied as
-    // it grows, which for a wide expansion briefly held it twice.
-    plan_.reserve(n);
-    if (!text_runs) {
-      for (uint32_t i = 0; i < n; ++i) record(i);
-      check_pool_size();
-      return;
-    }
-    const TextRuns& text = text_runs_.emplace(tokens_);
-    uint32_t i = 0;
-    while (i < n) {
-      const syntax::TokenRecord& r = records[i];
-      if (r.kind == syntax::RecordKind::Close) {
-        record(i++);
-        continue;
-      }
-      if (!text.textable(i)) {
-        // A group of its own, whose contents are walked next; or one token.
-        record(i++);
-        continue;
-      }
-      // Textable trees up to the end of this level (a close record, or the
-      // end) or to the first tree that is not.
-      uint32_t end = i;
-      while (end < n && records[end].kind != syntax::RecordKind::Close && text.textable(end)) {
-        end = syntax::TokenTree(&tokens_, end).end_record();
-      }
-      if (end - i < TextRuns::kMinRun) {
-        for (; i < end; ++i) record(i);
-        continue;
-      }
-      plan_.push_back({i, end});
-      ++run_count_;
-      pool_bound_ += text.bound(i, end);
-      i = end;
-    }
-    check_pool_size();
-  }
-
-  void check_pool_size() const {
-    if (pool_bound_ > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
-  }
-
-  // Record `i`, whose text (if it has one) goes at `text_offset` of the
-  // buffer's pool.
-  void write(std::span<const syntax::TokenRecord> records, uint32_t i, uint8_t* p, uint32_t text_offset) const {
-    const syntax::TokenRecord& r = records[i];
-    switch (r.kind) {
-      case syntax::RecordKind::Open:
-        put(p, RecordKind::GroupOpen, r.a, 0, r.y, records[i + r.x].y, r.span.handle);
-        return;
-      case syntax::RecordKind::Close:
-        put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
-        return;
-      case syntax::RecordKind::Ident:
-        put(p, RecordKind::Ident, r.a, 0, text_offset, r.y, r.span.handle);
-        return;
-      case syntax::RecordKind::Punct:
-        put(p, RecordKind::Punct, r.a, r.b, 0, 0, r.span.handle);
-        return;
-      case syntax::RecordKind::Literal:
-        put(p, RecordKind::Literal, r.a, r.b, text_offset, r.y, r.span.handle);
-        return;
-    }
+  // The sizes the buffer's header can hold, and whether the pool is UTF-8:
+  // most pools are text throughout, and one check of the whole then stands
+  // for the check of each identifier and string in it.
+  static bool checked_pool(const syntax::TokenStream& tokens) {
+    if (tokens.records().size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
+    if (tokens.pool().size() > UINT32_MAX / 2) unencodable("string pool exceeds 2 GiB");
+    return is_ascii(tokens.pool()) || is_utf8(tokens.pool());
   }
 
   // The characters the compiler takes as punctuation.
@@ -501,9 +375,10 @@ class Encoder {
     return false;
   }
 
-  // What is wrong with record `i`, as an internal error.
-  [[noreturn, gnu::noinline, gnu::cold]] void refuse(std::span<const syntax::TokenRecord> records, size_t i) const {
-    const syntax::TokenRecord& r = records[i];
+  // What is wrong with record `r`, as an internal error.
+  [[noreturn, gnu::noinline, gnu::cold]] void refuse(const syntax::TokenRecord& r) const {
+    std::span<const syntax::TokenRecord> records = tokens_.records();
+    const size_t i = size_t(&r - records.data());
     std::string_view text = syntax::has_text(r.kind) ? tokens_.text_of(r) : std::string_view();
     for (uint32_t span : {r.span.handle, r.kind == syntax::RecordKind::Open ? r.y : 0u,
                           r.kind == syntax::RecordKind::Open ? records[i + r.x].y : 0u}) {
@@ -529,6 +404,107 @@ class Encoder {
     }
   }
 
+  const syntax::TokenStream& tokens_;
+  const char* pool_;
+  uint32_t span_count_;
+  bool pool_is_utf8_;
+};
+
+// The stream's records are written out one for one, or a run of them as one
+// text record (or as a record that repeats an earlier run of the same text),
+// and the texts they carry after them, in the forms the buffer carries: only
+// the texts the written records use, then each run's text, once.
+class Encoder {
+ public:
+  Encoder(const syntax::TokenStream& tokens, uint32_t span_count, bool text_runs)
+      : tokens_(tokens),
+        span_count_(span_count),
+        runs_(tokens, text_runs ? TextRuns::kMinRun : TextRuns::kNoRuns, RecordChecks(tokens, span_count)) {
+    if (runs_.pool_bound() > UINT32_MAX) unencodable("string pool exceeds 4 GiB");
+  }
+
+  // At least the size of the buffer, and room for the copies of texts that
+  // may write past them; run() says how much of it it used.
+  size_t size_bound() const {
+    return wire::kHeaderSize + runs_.plan().size() * wire::kRecordSize + runs_.pool_bound() + TextRuns::kCopySlack;
+  }
+
+  // The planned records, then their texts, each where its record points,
+  // written straight into `out` (size_bound() bytes); returns the size used.
+  size_t run(uint8_t* out) const {
+    std::span<const syntax::TokenRecord> records = tokens_.records();
+    std::span<const TextRuns::Item> plan = runs_.plan();
+    uint8_t* p = out;
+    std::memcpy(p, wire::kMagic, sizeof wire::kMagic);
+    put_u32(p + 4, wire::kVersion);
+    put_u32(p + 8, span_count_);
+    put_u32(p + 12, uint32_t(plan.size()));
+    p += wire::kHeaderSize;
+    uint8_t* const pool = p + plan.size() * wire::kRecordSize;
+    uint8_t* text = pool;
+    SentTexts sent(runs_.run_count());
+    uint32_t texts = 0;
+    for (const TextRuns::Item& item : plan) {
+      if (item.run_end > 0) {
+        char* end = runs_.render(item.record, item.run_end, reinterpret_cast<char*>(text));
+        std::string_view rendered(reinterpret_cast<const char*>(text), size_t(end - reinterpret_cast<char*>(text)));
+        if (SentTexts::Sent* earlier = sent.find_or_add(rendered, texts, p)) {
+          // The rendered copy is written over by what comes next.
+          repeat(*earlier, p);
+        } else {
+          put(p, RecordKind::Text, 0, 0, uint32_t(text - pool), uint32_t(rendered.size()), 0);
+          text = reinterpret_cast<uint8_t*>(end);
+          ++texts;
+        }
+      } else {
+        text = write(records, item.record, p, text, pool);
+      }
+      p += wire::kRecordSize;
+    }
+    put_u32(out + 16, uint32_t(text - pool));
+    return size_t(text - out);
+  }
+
+ private:
+  // A record at `p` that stands for the text sent earlier: that text is
+  // kept for it, and it is the last to repeat the text until another does.
+  static void repeat(SentTexts::Sent& earlier, uint8_t* p) {
+    earlier.record[1] = 1;
+    if (earlier.last_repeat != nullptr) earlier.last_repeat[1] = 0;
+    put(p, RecordKind::TextAgain, 1, 0, earlier.number, 0, 0);
+    earlier.last_repeat = p;
+  }
+
+  // Record `i` at `p`, and its text, if it has one, at `text` of the
+  // buffer's `pool`; returns where the next text goes.
+  uint8_t* write(std::span<const syntax::TokenRecord> records, uint32_t i, uint8_t* p, uint8_t* text,
+                 const uint8_t* pool) const {
+    const syntax::TokenRecord& r = records[i];
+    // Puncts and identifiers, the most of them, first.
+    if (r.kind == syntax::RecordKind::Punct) {
+      put(p, RecordKind::Punct, r.a, r.b, 0, 0, r.span.handle);
+      return text;
+    }
+    if (r.kind == syntax::RecordKind::Ident) {
+      put(p, RecordKind::Ident, r.a, 0, uint32_t(text - pool), r.y, r.span.handle);
+      return copy_text(text, r);
+    }
+    if (r.kind == syntax::RecordKind::Open) {
+      put(p, RecordKind::GroupOpen, r.a, 0, r.y, records[i + r.x].y, r.span.handle);
+      return text;
+    }
+    if (r.kind == syntax::RecordKind::Close) {
+      put(p, RecordKind::GroupClose, 0, 0, 0, 0, 0);
+      return text;
+    }
+    put(p, RecordKind::Literal, r.a, r.b, uint32_t(text - pool), r.y, r.span.handle);
+    return copy_text(text, r);
+  }
+
+  uint8_t* copy_text(uint8_t* out, const syntax::TokenRecord& r) const {
+    return reinterpret_cast<uint8_t*>(runs_.copy_text(reinterpret_cast<char*>(out), r));
+  }
+
   static void put(uint8_t* p, RecordKind kind, uint8_t a, uint8_t b, uint32_t x, uint32_t y, uint32_t span) {
     p[0] = uint8_t(kind);
     p[1] = a;
@@ -541,13 +517,8 @@ class Encoder {
 
   const syntax::TokenStream& tokens_;
   uint32_t span_count_;
-  bool pool_is_utf8_;
-  std::vector<Planned> plan_;
-  // Made when runs are sent as text; they are rendered as they are written.
-  std::optional<TextRuns> text_runs_;
-  // The bytes the texts may take in the buffer.
-  size_t pool_bound_ = 0;
-  uint32_t run_count_ = 0;
+  // The plan; its runs are rendered as they are written.
+  TextRuns runs_;
 };
 
 }  // namespace
@@ -585,11 +556,11 @@ MallocBuffer encode_for_compiler(const syntax::TokenStream& tokens, uint32_t spa
   return buffer;
 }
 
+// A vector would zero all of the size bound first; a copy of the bytes the
+// buffer holds costs less.
 std::vector<uint8_t> encode_token_buffer(const syntax::TokenStream& tokens, uint32_t span_count) {
-  Encoder encoder(tokens, span_count, true);
-  std::vector<uint8_t> out(encoder.size_bound());
-  out.resize(encoder.run(out.data()));
-  return out;
+  MallocBuffer buffer = encode_for_compiler(tokens, span_count);
+  return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
 }
 
 }  // namespace bridge

@@ -140,6 +140,7 @@ TEST(BufferCodec, EncodingRefusesTokensTheCompilerCannotTake) {
   Literal bad_suffix = Literal::integer(5);
   bad_suffix.suffix = syntax::IntegerSuffix(7);
   expect_panic(encode_one(Ident::make("x", Span{4})), "span handle 4 was not handed out");
+  expect_panic(encode_one(Group{Delimiter::Brace, {}, Span{1}, Span{2}, Span{9}}), "span handle 9 was not handed out");
   expect_panic(encode_one(Punct{'a', Spacing::Alone, {}}), "punctuation character 97");
   expect_panic(encode_one(Ident{"r#x", false, {}}), "identifier 'r#x'");
   expect_panic(encode_one(Ident{"", false, {}}), "identifier ''");

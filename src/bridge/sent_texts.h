@@ -33,8 +33,10 @@ class SentTexts {
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;
   std::vector<Sent> sent_;
-  // Open addressing over indexes into sent_, at most half full.
+  // Open addressing over indexes into sent_, at most half full; a text's
+  // first slot is the top bits of its hash.
   std::vector<uint32_t> slots_;
+  int slot_shift_;
 };
 
 }  // namespace bridge

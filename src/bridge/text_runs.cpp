@@ -1,18 +1,26 @@
 #include "bridge/text_runs.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "syntax/panic.h"
 
 namespace bridge {
 
 namespace {
 
-bool at_call_site(uint32_t handle) { return handle == 0; }
-
 // A string the compiler writes back exactly as it is: printable ASCII with
 // nothing its escaping would touch.
 bool plain_string(std::string_view value) {
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c <= 0x7E; ++c) table[c] = c != '"' && c != '\\' && c != '\'';
+    return table;
+  }();
   for (char c : value) {
-    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\' || c == '\'') return false;
+    if (!kPlain[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }
@@ -27,123 +35,156 @@ bool literal_ok(const syntax::TokenRecord& r, std::string_view stored) {
   return false;
 }
 
-// A joint punct followed by `next`, with `next` textable: whether the parser
-// joins them the same way.
-bool joins(char ch, const syntax::TokenRecord& next) {
-  if (ch == '\'') return next.kind == syntax::RecordKind::Ident && next.a == 0;
-  if (next.kind != syntax::RecordKind::Punct) return false;
-  char after = char(next.a);
-  return !(ch == '/' && (after == '/' || after == '*'));
-}
+// The plan alone: no record is refused.
+struct NoChecks {
+  void ident(const syntax::TokenRecord&) {}
+  void punct(const syntax::TokenRecord&) {}
+  void literal(const syntax::TokenRecord&) {}
+  void open(const syntax::TokenRecord&) {}
+  [[noreturn]] void unknown(const syntax::TokenRecord&) { syntax::panic("internal error: an unknown token record"); }
+};
 
 }  // namespace
 
-TextRuns::TextRuns(const syntax::TokenStream& tokens) : tokens_(tokens), textable_(tokens.record_count(), 0) {
-  std::span<const syntax::TokenRecord> records = tokens.records();
-  const auto n = static_cast<uint32_t>(records.size());
-  // Tokens, from the back: a joint punct depends on the token after it.
-  for (uint32_t i = n; i-- > 0;) {
-    const syntax::TokenRecord& r = records[i];
-    bool ok = at_call_site(r.span.handle);
-    switch (r.kind) {
-      case syntax::RecordKind::Ident:
-        ok = ok && tokens.pool()[r.x] != '$';
-        break;
-      case syntax::RecordKind::Literal:
-        ok = ok && literal_ok(r, tokens.text_of(r));
-        break;
-      case syntax::RecordKind::Punct:
-        if (syntax::Spacing(r.b) == syntax::Spacing::Joint) {
-          ok = ok && i + 1 < n && textable_[i + 1] && joins(char(r.a), records[i + 1]);
-        } else {
-          ok = ok && char(r.a) != '\'';
-        }
-        break;
-      default:
-        ok = false;  // groups below
-    }
-    textable_[i] = ok;
+TextRuns::TextRuns(const syntax::TokenStream& tokens, uint32_t min_run) : TextRuns(tokens, min_run, NoChecks()) {}
+
+TextRuns::Planner::Planner(TextRuns& runs, uint32_t min_run)
+    : runs_(runs),
+      records_(runs.tokens_.records().data()),
+      end_(records_ + runs.tokens_.record_count()),
+      pool_(runs.tokens_.pool().data()),
+      min_run_(min_run),
+      chain_end_(records_),
+      chain_textable_(records_) {
+  const uint32_t n = runs.tokens_.record_count();
+  // A record each at most, and not zero-filled: each is written once.
+  runs.plan_ = std::make_unique_for_overwrite<Item[]>(n);
+  out_ = runs.plan_.get();
+  // A group takes two records.
+  levels_ = std::make_unique_for_overwrite<Level[]>(n / 2 + 1);
+  top_ = levels_.get();
+  *top_ = Level{0, false, 0};
+}
+
+void TextRuns::Planner::literal(const syntax::TokenRecord& r) {
+  if (!at_call_site(r.span.handle) || !literal_ok(r, std::string_view(pool_ + r.x, r.y))) not_text(r);
+}
+
+void TextRuns::Planner::open_not_text(const syntax::TokenRecord& r) {
+  not_text(r);
+  uint32_t i = index(r);
+  *++top_ = Level{i, false, i + 1};
+}
+
+// A group that is not text ends with its stretch and its close record, and
+// the stretch around it begins again after it.
+void TextRuns::Planner::close_not_text(const syntax::TokenRecord& r) {
+  uint32_t i = index(r);
+  end_stretch(*top_, i);
+  send(i);
+  --top_;
+  top_->from = i + 1;
+}
+
+void TextRuns::Planner::finish(size_t text_bytes) {
+  end_stretch(*top_, static_cast<uint32_t>(end_ - records_));
+  runs_.plan_size_ = static_cast<uint32_t>(out_ - runs_.plan_.get());
+  // Each record of a run adds a space, a character and a suffix at most.
+  runs_.pool_bound_ = text_bytes + 8 * run_records_;
+}
+
+// Before record `i`, which is not text: the groups around it that may still
+// be text are not, and go from their open records on, each after the
+// stretch before it; the stretch before `i` ends.
+void TextRuns::Planner::settle(uint32_t i) {
+  Level* settled = top_ + 1;
+  while (settled[-1].textable) --settled;
+  for (Level* group = settled; group <= top_; ++group) {
+    end_stretch(group[-1], group->open);
+    send(group->open);
+    group->textable = false;
   }
-  // Groups, from the front: one is textable when all it holds is.
-  struct Open {
-    uint32_t record;
-    bool ok;
-  };
-  std::vector<Open> open;
-  for (uint32_t i = 0; i < n; ++i) {
-    const syntax::TokenRecord& r = records[i];
-    if (r.kind == syntax::RecordKind::Open) {
-      bool delimited = syntax::Delimiter(r.a) != syntax::Delimiter::None;
-      open.push_back({i, delimited && at_call_site(r.span.handle) && at_call_site(r.y)});
-    } else if (r.kind == syntax::RecordKind::Close) {
-      Open group = open.back();
-      open.pop_back();
-      bool ok = group.ok && at_call_site(r.y);
-      textable_[group.record] = ok;
-      if (!open.empty()) open.back().ok = open.back().ok && ok;
-    } else if (!open.empty()) {
-      open.back().ok = open.back().ok && textable_[i];
-    }
+  end_stretch(*top_, i);
+}
+
+// Plans the textable trees of the level up to record `end`: as a run, or
+// record by record when they are too few.
+void TextRuns::Planner::end_stretch(const Level& level, uint32_t end) {
+  if (end - level.from >= min_run_) {
+    *out_++ = Item{level.from, end};
+    run_records_ += end - level.from;
+    ++runs_.run_count_;
+  } else {
+    for (uint32_t r = level.from; r < end; ++r) send(r);
   }
 }
 
-size_t TextRuns::bound(uint32_t begin, uint32_t end) const {
-  std::span<const syntax::TokenRecord> records = tokens_.records();
-  // A text with its quotes or `r#`, and at most a space, a character and a
-  // suffix more for each record.
-  size_t bound = 0;
-  for (uint32_t i = begin; i < end; ++i) bound += (syntax::has_text(records[i].kind) ? records[i].y + 2 : 0) + 8;
-  return bound;
+// The joint puncts from `first` on, more than one: from the back, each is
+// text while the record after it is and it joins that record.
+void TextRuns::Planner::read_chain(const syntax::TokenRecord& first) {
+  const syntax::TokenRecord* end = &first;
+  while (end != end_ && is_joint_punct(*end)) ++end;
+  const syntax::TokenRecord* textable = end;
+  bool next_textable = end != end_ && follows_textably(*end);
+  while (next_textable && textable > &first) {
+    const syntax::TokenRecord& punct = textable[-1];
+    next_textable = at_call_site(punct.span.handle) && joins(char(punct.a), *textable);
+    if (next_textable) --textable;
+  }
+  chain_end_ = end;
+  chain_textable_ = textable;
 }
 
 char* TextRuns::render(uint32_t begin, uint32_t end, char* p) const {
   static constexpr char kOpen[] = {'(', '{', '['};
   static constexpr char kClose[] = {')', '}', ']'};
-  std::span<const syntax::TokenRecord> records = tokens_.records();
-  const char* pool = tokens_.pool().data();
-  bool glue = true;  // no space before the first token, nor after a joint punct
-  for (uint32_t i = begin; i < end; ++i) {
-    const syntax::TokenRecord& r = records[i];
-    if (r.kind == syntax::RecordKind::Close) {
-      *p++ = kClose[r.a];
+  const syntax::TokenRecord* r = tokens_.records().data() + begin;
+  const syntax::TokenRecord* const last = tokens_.records().data() + end;
+  // No space before the first token, nor after an open delimiter or a joint
+  // punct: a space is written at every token, and kept where one belongs.
+  bool glue = true;
+  for (; r != last; ++r) {
+    // Puncts and identifiers, most of a run, first.
+    if (r->kind == syntax::RecordKind::Punct) {
+      *p = ' ';
+      p += !glue;
+      *p++ = char(r->a);
+      glue = syntax::Spacing(r->b) == syntax::Spacing::Joint;
+      continue;
+    }
+    if (r->kind == syntax::RecordKind::Ident) {
+      *p = ' ';
+      p += !glue;
+      if (r->a) {
+        *p++ = 'r';
+        *p++ = '#';
+      }
+      p = copy_text(p, *r);
       glue = false;
       continue;
     }
-    if (!glue) *p++ = ' ';
-    glue = false;
-    switch (r.kind) {
-      case syntax::RecordKind::Ident:
-        if (r.a) {
-          *p++ = 'r';
-          *p++ = '#';
-        }
-        std::memcpy(p, pool + r.x, r.y);
-        p += r.y;
-        break;
-      case syntax::RecordKind::Punct:
-        *p++ = char(r.a);
-        glue = syntax::Spacing(r.b) == syntax::Spacing::Joint;
-        break;
-      case syntax::RecordKind::Literal: {
-        bool quoted = syntax::LiteralOrigin(r.a) == syntax::LiteralOrigin::String;
-        if (quoted) *p++ = '"';
-        std::memcpy(p, pool + r.x, r.y);
-        p += r.y;
-        if (quoted) *p++ = '"';
-        if (syntax::LiteralOrigin(r.a) == syntax::LiteralOrigin::Integer) {
-          std::string_view suffix = syntax::suffix_text(syntax::IntegerSuffix(r.b));
-          std::memcpy(p, suffix.data(), suffix.size());
-          p += suffix.size();
-        }
-        break;
-      }
-      case syntax::RecordKind::Open:
-        *p++ = kOpen[r.a];
-        glue = true;
-        break;
-      default:
-        break;
+    if (r->kind == syntax::RecordKind::Close) {
+      *p++ = kClose[r->a];
+      glue = false;
+      continue;
     }
+    *p = ' ';
+    p += !glue;
+    if (r->kind == syntax::RecordKind::Open) {
+      *p++ = kOpen[r->a];
+      glue = true;
+      continue;
+    }
+    bool quoted = syntax::LiteralOrigin(r->a) == syntax::LiteralOrigin::String;
+    if (quoted) *p++ = '"';
+    p = copy_text(p, *r);
+    if (quoted) *p++ = '"';
+    if (syntax::LiteralOrigin(r->a) == syntax::LiteralOrigin::Integer) {
+      std::string_view suffix = syntax::suffix_text(syntax::IntegerSuffix(r->b));
+      std::memcpy(p, suffix.data(), suffix.size());
+      p += suffix.size();
+    }
+    glue = false;
   }
   return p;
 }

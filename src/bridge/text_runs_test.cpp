@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bridge/buffer_codec.h"
 #include "syntax/lexer.h"
@@ -29,17 +30,25 @@ std::string describe(syntax::TokenView tokens) {
   return syntax::testing::describe_tokens(tokens, syntax::testing::LiteralDetail::Text);
 }
 
-// One mark per top-level tree: `t` for textable, `-` for not.
+// One mark per top-level tree: `t` for textable, `-` for not. With runs of
+// any length, a tree is textable exactly when the plan puts it in a run.
 std::string marks(const TokenStream& tokens) {
-  TextRuns runs(tokens);
+  TextRuns runs(tokens, 1);
+  std::vector<bool> in_run(tokens.record_count());
+  for (TextRuns::Item item : runs.plan()) {
+    for (uint32_t i = item.record; i < item.run_end; ++i) in_run[i] = true;
+  }
   std::string out;
-  for (TokenTree tree : tokens) out += runs.textable(tree.first_record()) ? 't' : '-';
+  for (TokenTree tree : tokens) out += in_run[tree.first_record()] ? 't' : '-';
   return out;
 }
 
+// The text of a stream that is one run, written where the plan leaves room.
 std::string text_of(const TokenStream& tokens) {
   TextRuns runs(tokens);
-  std::string out(runs.bound(0, tokens.record_count()), '\0');
+  EXPECT_EQ(runs.plan().size(), 1u);
+  EXPECT_EQ(runs.plan()[0].run_end, tokens.record_count());
+  std::string out(runs.pool_bound() + TextRuns::kCopySlack, '\0');
   out.resize(size_t(runs.render(0, tokens.record_count(), out.data()) - out.data()));
   return out;
 }
@@ -93,10 +102,71 @@ TEST(TextRuns, OnlyWhatParsesBackTheSameIsText) {
               Literal::string("fine")),
        "----t"},
       {"`$crate`", stream(Ident::make("$crate"), Ident::make("crate")), "-t"},
+      {"a chain of joint puncts", stream(Punct{'.', Spacing::Joint, {}}, Punct{'.', Spacing::Joint, {}},
+                                          Punct{'=', Spacing::Alone, {}}),
+       "ttt"},
+      {"a chain joined to a user's punct", stream(Punct{'.', Spacing::Joint, {}}, Punct{'.', Spacing::Joint, {}},
+                                                   Punct{'=', Spacing::Alone, user}),
+       "---"},
+      {"a chain that would open a comment", stream(Punct{'+', Spacing::Joint, {}}, Punct{'/', Spacing::Joint, {}},
+                                                    Punct{'/', Spacing::Alone, {}}),
+       "--t"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(marks(c.tokens), c.marks);
+  }
+}
+
+// The plan, an entry per item: a record's index, or a run's records.
+std::string plan_of(const TokenStream& tokens) {
+  TextRuns runs(tokens);
+  std::string out;
+  for (TextRuns::Item item : runs.plan()) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(item.record);
+    if (item.run_end > 0) out += "-" + std::to_string(item.run_end);
+  }
+  return out;
+}
+
+TEST(TextRuns, AGroupThatIsNotTextGoesFromItsOpenRecordOnAfterTheRunBeforeIt) {
+  const Span user{3};
+  auto with_user_token = [&](const char* before, const char* after) {
+    TokenStream tokens = lexed(before);
+    tokens.push(Ident::make("user", user));
+    tokens.extend(lexed(after));
+    return tokens;
+  };
+  auto around = [](const char* before, Group group, const char* after) {
+    TokenStream tokens = lexed(before);
+    tokens.push(group);
+    tokens.extend(lexed(after));
+    return tokens;
+  };
+  struct Case {
+    const char* name;
+    TokenStream tokens;
+    const char* plan;
+  };
+  Case cases[] = {
+      {"groups of text in a run", lexed("a (b [c]) d"), "0-8"},
+      {"runs of three records at least", with_user_token("a b", "c d e"), "0 1 2 3-6"},
+      // a b c { d e f ( g user h i j ) k l m } n o p
+      {"a token not text deep in groups",
+       around("a b c",
+              Group::make(Delimiter::Brace,
+                          around("d e f", Group::make(Delimiter::Parenthesis, with_user_token("g", "h i j")), "k l m")),
+              "n o p"),
+       "0-3 3 4-7 7 8 9 10-13 13 14-17 17 18-21"},
+      // a (b c) (d user) e f g
+      {"a group of text before one that is not",
+       around("a (b c)", Group::make(Delimiter::Parenthesis, with_user_token("d", "")), "e f g"),
+       "0-5 5 6 7 8 9-12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plan_of(c.tokens), c.plan);
   }
 }
 
