@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "bridge/text_runs.h"
 #include "bridge/wire_format.h"
 #include "syntax/lexer.h"
+#include "syntax/optional.h"
 #include "syntax/panic.h"
 #include "syntax/unicode.h"
 
@@ -97,7 +97,7 @@ class Decoder {
     std::vector<Open> open;
     // The buffer's pool, and after it the texts of lexed runs.
     std::string pool(pool_);
-    std::optional<syntax::Error> too_deep;
+    syntax::Optional<syntax::Error> too_deep;
     // Groups past the nesting limit are still validated, but not built.
     size_t skipped_depth = 0;
     // The Text records so far, by number, and whether later records may
@@ -544,7 +544,7 @@ class Encoder {
   bool pool_is_utf8_;
   std::vector<Planned> plan_;
   // Made when runs are sent as text; they are rendered as they are written.
-  std::optional<TextRuns> text_runs_;
+  syntax::Optional<TextRuns> text_runs_;
   // The bytes the texts may take in the buffer.
   size_t pool_bound_ = 0;
   uint32_t run_count_ = 0;

@@ -26,7 +26,7 @@ void defer_panic(const char* message) noexcept {
   if (deferred_panic == nullptr) deferred_panic = message;
 }
 
-std::optional<std::string> take_deferred_panic() {
+Optional<std::string> take_deferred_panic() {
   const char* message = std::exchange(deferred_panic, nullptr);
   if (message == nullptr) return std::nullopt;
   return std::string(message);
