@@ -115,7 +115,7 @@ class FindTyParams {
     }
   }
 
-  void visit_return_type(const std::optional<syntax::ReturnType>& output) {
+  void visit_return_type(const syntax::Optional<syntax::ReturnType>& output) {
     if (output) visit_type(*output->ty);
   }
 

@@ -10,12 +10,12 @@
 // predicates create the where clause even when they add none.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "internals/model_fwd.h"
 #include "syntax/function_ref.h"
+#include "syntax/optional.h"
 
 namespace syntax {
 struct Generics;
@@ -29,9 +29,9 @@ namespace bound {
 
 // A field's or variant's own predicates, such as its `ser_bound()`.
 using FieldPredicates =
-    syntax::FunctionRef<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Field&)>;
+    syntax::FunctionRef<syntax::Optional<std::span<const syntax::WherePredicate>>(const internals::attr::Field&)>;
 using VariantPredicates =
-    syntax::FunctionRef<std::optional<std::span<const syntax::WherePredicate>>(const internals::attr::Variant&)>;
+    syntax::FunctionRef<syntax::Optional<std::span<const syntax::WherePredicate>>(const internals::attr::Variant&)>;
 // Whether a field takes part in inference; the variant is null for a struct field.
 using FieldFilter = syntax::FunctionRef<bool(const internals::attr::Field&, const internals::attr::Variant*)>;
 

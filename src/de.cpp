@@ -223,6 +223,6 @@ Fragment deserialize_transparent(const Container& container, const Parameters& p
   return Fragment{Fragment::Block, body.expand({{"private", private_::Private{}}, {"path", path}, {"value", value}})};
 }
 
-std::optional<Fragment> deserialize_in_place_body() { return std::nullopt; }
+syntax::Optional<Fragment> deserialize_in_place_body() { return std::nullopt; }
 
 }  // namespace de

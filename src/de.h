@@ -4,10 +4,9 @@
 // the item's shape (`from`, `try_from`, transparent structs).
 #pragma once
 
-#include <optional>
-
 #include "fragment.h"
 #include "internals/model_fwd.h"
+#include "syntax/optional.h"
 #include "syntax/result.h"
 #include "syntax/token.h"
 
@@ -36,6 +35,6 @@ fragment::Fragment deserialize_from(const syntax::Type& from);
 fragment::Fragment deserialize_try_from(const syntax::Type& try_from);
 fragment::Fragment deserialize_transparent(const internals::ast::Container& container, const Parameters& params);
 // Deserialization in place is not generated.
-std::optional<fragment::Fragment> deserialize_in_place_body();
+syntax::Optional<fragment::Fragment> deserialize_in_place_body();
 
 }  // namespace de

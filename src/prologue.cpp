@@ -9,7 +9,7 @@ syntax::Result<internals::ast::Container> run_prologue(syntax::DeriveInput& inpu
   internals::receiver::replace_receiver(input);
   internals::ctxt::Ctxt cx;
   syntax::Ident private_ident = private_::ident();
-  std::optional<internals::ast::Container> container =
+  syntax::Optional<internals::ast::Container> container =
       internals::ast::Container::from_ast(cx, input, derive, private_ident);
   if (!container) {
     // Only a union gives no model, and it always records why.

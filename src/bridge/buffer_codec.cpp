@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "bridge/text_runs.h"
 #include "bridge/wire_format.h"
 #include "syntax/lexer.h"
+#include "syntax/optional.h"
 #include "syntax/panic.h"
 #include "syntax/unicode.h"
 
@@ -116,7 +116,7 @@ class Decoder {
     std::vector<Open> open;
     // The buffer's pool, and after it the texts of lexed runs.
     std::string pool(pool_);
-    std::optional<syntax::Error> too_deep;
+    syntax::Optional<syntax::Error> too_deep;
     // Groups past the nesting limit are still validated, but not built.
     size_t skipped_depth = 0;
     // The Text records so far, by number, and whether later records may

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "syntax/error.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace bridge {
@@ -25,7 +25,7 @@ struct DecodedBuffer {
   uint32_t span_count = 1;
   // Set when the item nests groups deeper than kMaxGroupNesting: the error
   // points at the first group past the limit, and `tokens` is incomplete.
-  std::optional<syntax::Error> too_deep;
+  syntax::Optional<syntax::Error> too_deep;
 };
 
 DecodedBuffer decode_token_buffer(std::span<const uint8_t> bytes);

@@ -2,7 +2,6 @@
 #include "de/enum_.h"
 
 #include <cstddef>
-#include <optional>
 
 #include "de/enum_adjacently.h"
 #include "de/enum_externally.h"
@@ -12,6 +11,7 @@
 #include "de/identifier.h"
 #include "internals/ast.h"
 #include "private.h"
+#include "syntax/optional.h"
 #include "syntax/panic.h"
 #include "syntax/quote.h"
 
@@ -70,7 +70,7 @@ Fragment deserialize_homogeneous_enum(const Parameters& params, const std::vecto
 std::pair<syntax::TokenStream, Fragment> prepare_enum_variant_enum(const std::vector<Variant>& variants) {
   std::vector<DeserializedVariant> deserialized = deserialized_variants(variants);
 
-  std::optional<syntax::TokenStream> fallthrough;
+  syntax::Optional<syntax::TokenStream> fallthrough;
   for (const DeserializedVariant& d : deserialized) {
     if (!d.variant->attrs.other()) continue;
     fallthrough = syntax::quote("_kavro::#private::Ok(__Field::#id)", {{"private", private_::Private{}}, {"id", d.id}});

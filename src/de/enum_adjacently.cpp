@@ -56,7 +56,7 @@ syntax::TokenStream missing_content(const Parameters& params,
     }
   }
   if (arms.empty()) return missing_error;
-  std::optional<syntax::TokenStream> catch_all;
+  syntax::Optional<syntax::TokenStream> catch_all;
   if (fallthrough) catch_all = syntax::quote("_ => #missing_error", {{"missing_error", missing_error}});
   return syntax::quote("match __field { #(#arms)* #catch_all }", {{"arms", arms}, {"catch_all", catch_all}});
 }

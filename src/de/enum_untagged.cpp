@@ -24,7 +24,7 @@ using internals::ast::Variant;
 
 Fragment deserialize(const Parameters& params, const std::vector<Variant>& variants,
                      const internals::attr::Container& container_attrs,
-                     const std::optional<syntax::TokenStream>& first_attempt) {
+                     const syntax::Optional<syntax::TokenStream>& first_attempt) {
   std::vector<fragment::Expr> attempts;
   for (const Variant& variant : variants) {
     if (variant.attrs.skip_deserializing()) continue;
@@ -62,7 +62,7 @@ Fragment deserialize_variant_with(const Parameters& params, const Variant& varia
 
 syntax::TokenStream unit_variant_value(const Parameters& params, const Variant& variant,
                                        const internals::attr::Container& container_attrs) {
-  std::optional<fragment::Expr> missing;
+  syntax::Optional<fragment::Expr> missing;
   if (!variant.fields.empty()) missing = fragment::Expr{expr_is_missing(variant.fields[0], container_attrs)};
   return syntax::quote("#this_value::#variant #((#missing))*",
                        {{"this_value", params.this_value}, {"variant", variant.ident}, {"missing", missing}});

@@ -5,11 +5,11 @@
 // deserialize-with and unit pieces serve internally tagged variants.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "fragment.h"
 #include "internals/model_fwd.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace syntax {
@@ -25,7 +25,7 @@ namespace de::enum_untagged {
 // `first_attempt` runs on the buffered input before the variants' attempts.
 fragment::Fragment deserialize(const Parameters& params, const std::vector<internals::ast::Variant>& variants,
                                const internals::attr::Container& container_attrs,
-                               const std::optional<syntax::TokenStream>& first_attempt);
+                               const syntax::Optional<syntax::TokenStream>& first_attempt);
 
 // Reads the variant from `__deserializer` of the place it is put.
 fragment::Fragment deserialize_variant(const Parameters& params, const internals::ast::Variant& variant,

@@ -22,7 +22,7 @@ namespace {
 
 // `fn METHOD<__E>(self, __value: PARAM_TY) -> ... { BODY }`; no parameter
 // type means `(self)` alone.
-syntax::TokenStream visit_method(std::string_view method, const std::optional<syntax::TokenStream>& param_ty,
+syntax::TokenStream visit_method(std::string_view method, const syntax::Optional<syntax::TokenStream>& param_ty,
                                  syntax::TokenStream body) {
   static const syntax::Template with_value(R"(
       fn #method<__E>(self, __value: #param_ty) -> _kavro::#private::Result<Self::Value, __E>
@@ -84,9 +84,9 @@ syntax::TokenStream collecting_methods() {
 
 Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std::vector<FieldWithAliases>& fields,
                                 const std::vector<FieldWithAliases>& by_name_only, bool is_variant,
-                                const std::optional<syntax::TokenStream>& fallthrough,
-                                const std::optional<syntax::TokenStream>& fallthrough_borrowed,
-                                bool collect_other_fields, std::optional<std::string_view> expecting,
+                                const syntax::Optional<syntax::TokenStream>& fallthrough,
+                                const syntax::Optional<syntax::TokenStream>& fallthrough_borrowed,
+                                bool collect_other_fields, syntax::Optional<std::string_view> expecting,
                                 const syntax::Lifetime& borrowed_lifetime) {
   private_::Private priv;
   std::string expecting_text =
@@ -191,8 +191,8 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
 
 Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields,
                                const std::vector<FieldWithAliases>& by_name_only, bool has_flatten, bool is_variant,
-                               const std::optional<syntax::TokenStream>& ignore_variant,
-                               const std::optional<syntax::TokenStream>& fallthrough) {
+                               const syntax::Optional<syntax::TokenStream>& ignore_variant,
+                               const syntax::Optional<syntax::TokenStream>& fallthrough) {
   bool collect_other_fields = has_flatten && !is_variant;
   syntax::TokenStream lifetime = collect_other_fields ? syntax::quote("<'de>") : syntax::TokenStream{};
   std::vector<syntax::Ident> idents;
@@ -255,8 +255,8 @@ Fragment deserialize_custom(const Parameters& params, const std::vector<Variant>
   syntax::TokenStream this_value = syntax::to_token_stream(params.this_value);
 
   size_t ordinary = variants.size();
-  std::optional<syntax::TokenStream> fallthrough;
-  std::optional<syntax::TokenStream> fallthrough_borrowed;
+  syntax::Optional<syntax::TokenStream> fallthrough;
+  syntax::Optional<syntax::TokenStream> fallthrough_borrowed;
   if (!variants.empty()) {
     const Variant& last = variants.back();
     if (last.attrs.other()) {

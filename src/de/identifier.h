@@ -6,7 +6,6 @@
 // `FIELDS` or `VARIANTS` list of the names they accept.
 #pragma once
 
-#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "fragment.h"
 #include "internals/model_fwd.h"
 #include "syntax/lifetime.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace de {
@@ -38,9 +38,9 @@ namespace identifier {
 fragment::Fragment deserialize_identifier(const syntax::TokenStream& this_value,
                                           const std::vector<FieldWithAliases>& fields,
                                           const std::vector<FieldWithAliases>& by_name_only, bool is_variant,
-                                          const std::optional<syntax::TokenStream>& fallthrough,
-                                          const std::optional<syntax::TokenStream>& fallthrough_borrowed,
-                                          bool collect_other_fields, std::optional<std::string_view> expecting,
+                                          const syntax::Optional<syntax::TokenStream>& fallthrough,
+                                          const syntax::Optional<syntax::TokenStream>& fallthrough_borrowed,
+                                          bool collect_other_fields, syntax::Optional<std::string_view> expecting,
                                           const syntax::Lifetime& borrowed_lifetime = syntax::Lifetime::make("'de"));
 
 // The hidden `enum __Field` with its visitor and `Deserialize`
@@ -49,8 +49,8 @@ fragment::Fragment deserialize_identifier(const syntax::TokenStream& this_value,
 // among those `ignore_variant` declares.
 fragment::Fragment deserialize_generated(const std::vector<FieldWithAliases>& fields,
                                          const std::vector<FieldWithAliases>& by_name_only, bool has_flatten,
-                                         bool is_variant, const std::optional<syntax::TokenStream>& ignore_variant,
-                                         const std::optional<syntax::TokenStream>& fallthrough);
+                                         bool is_variant, const syntax::Optional<syntax::TokenStream>& ignore_variant,
+                                         const syntax::Optional<syntax::TokenStream>& fallthrough);
 
 // `#[doc(hidden)] const CONSTANT: &'static [&'static str] = &[...];` with
 // every name of every entry, in order: the `FIELDS` or `VARIANTS` list that

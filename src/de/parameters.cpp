@@ -33,7 +33,7 @@ syntax::Lifetime BorrowedLifetimes::de_lifetime() const {
   return syntax::Lifetime::make(kind_ == Kind::Static ? "'static" : "'de");
 }
 
-std::optional<syntax::LifetimeParam> BorrowedLifetimes::de_lifetime_param() const {
+syntax::Optional<syntax::LifetimeParam> BorrowedLifetimes::de_lifetime_param() const {
   if (kind_ == Kind::Static) return std::nullopt;
   syntax::LifetimeParam param;
   param.lifetime = syntax::Lifetime::make("'de");
@@ -55,7 +55,7 @@ BorrowedLifetimes borrowed_lifetimes(const Container& container) {
 }
 
 void DeImplGenerics::write_tokens(syntax::TokenStream& out) const {
-  std::optional<syntax::LifetimeParam> de = params->borrowed_lifetimes.de_lifetime_param();
+  syntax::Optional<syntax::LifetimeParam> de = params->borrowed_lifetimes.de_lifetime_param();
   if (!de) {
     params->generics.impl_generics().write_tokens(out);
     return;

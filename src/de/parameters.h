@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "internals/model_fwd.h"
 #include "syntax/generics.h"
 #include "syntax/lifetime.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 #include "syntax/token.h"
 
@@ -35,7 +35,7 @@ class BorrowedLifetimes {
   // `'de`, or `'static`, at the call site.
   syntax::Lifetime de_lifetime() const;
   // `'de: 'a + 'b` for `Borrowed`; nothing for `Static`.
-  std::optional<syntax::LifetimeParam> de_lifetime_param() const;
+  syntax::Optional<syntax::LifetimeParam> de_lifetime_param() const;
 
  private:
   BorrowedLifetimes(Kind kind, std::set<syntax::Lifetime> lifetimes) : kind_(kind), lifetimes_(std::move(lifetimes)) {}

@@ -34,7 +34,7 @@ syntax::TokenStream visit_seq_method(const Parameters& params, bool reads_elemen
 }
 
 syntax::TokenStream let_default(const internals::attr::Container& container_attrs,
-                                const std::optional<syntax::TokenStream>& value_type) {
+                                const syntax::Optional<syntax::TokenStream>& value_type) {
   const Default& container_default = container_attrs.default_();
   switch (container_default.kind()) {
     case Default::Kind::Default:

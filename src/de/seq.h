@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "fragment.h"
 #include "internals/model_fwd.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace de {
@@ -35,6 +35,6 @@ syntax::TokenStream visit_seq_method(const Parameters& params, bool reads_elemen
 // `let __default: TYPE = ...;` by the container's default, or nothing. TYPE
 // is `value_type`, or `Self::Value` for the visitors that build the value.
 syntax::TokenStream let_default(const internals::attr::Container& container_attrs,
-                                const std::optional<syntax::TokenStream>& value_type = std::nullopt);
+                                const syntax::Optional<syntax::TokenStream>& value_type = std::nullopt);
 
 }  // namespace de

@@ -108,8 +108,8 @@ fragment::Stmts deserialize_field_identifier(const std::vector<FieldWithAliases>
                                              const std::set<internals::name::Name>& ignored_keys,
                                              const internals::attr::Container& container_attrs, bool has_flatten) {
   private_::Private priv;
-  std::optional<syntax::TokenStream> ignore_variant;
-  std::optional<syntax::TokenStream> fallthrough;
+  syntax::Optional<syntax::TokenStream> ignore_variant;
+  syntax::Optional<syntax::TokenStream> fallthrough;
   std::vector<FieldWithAliases> by_name_only;
   if (has_flatten) {
     ignore_variant = syntax::quote("__other(_kavro::#private::de::Content<'de>),", {{"private", priv}});

@@ -5,7 +5,6 @@
 // transparent mark that the checks set.
 #pragma once
 
-#include <optional>
 #include <variant>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "internals/model_fwd.h"
 #include "internals/style.h"
 #include "syntax/expr.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace syntax {
@@ -84,8 +84,8 @@ struct Container {
   // recording every user error in `cx`. Gives nothing only for a union.
   // `item` must outlive the model and stay where it is. Defined with the
   // other builders in ast_builder.cpp, above the checks.
-  static std::optional<Container> from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, DeriveKind derive,
-                                           const syntax::Ident& private_ident);
+  static syntax::Optional<Container> from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item, DeriveKind derive,
+                                              const syntax::Ident& private_ident);
 };
 
 }  // namespace internals::ast

@@ -9,11 +9,11 @@
 
 namespace internals::ast {
 
-std::optional<Container> Container::from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item,
-                                             DeriveKind derive, const syntax::Ident& private_ident) {
+syntax::Optional<Container> Container::from_ast(const ctxt::Ctxt& cx, const syntax::DeriveInput& item,
+                                                DeriveKind derive, const syntax::Ident& private_ident) {
   attr::Container attrs = attr::Container::from_ast(cx, item);
 
-  std::optional<Data> data;
+  syntax::Optional<Data> data;
   if (const syntax::DataStruct* s = item.as_struct()) {
     auto [style, fields] = struct_from_ast(cx, s->fields, nullptr, attrs.default_(), private_ident);
     data.emplace(Data::Struct{style, std::move(fields)});

@@ -40,7 +40,7 @@ void check_default_on_tuple(const ctxt::Ctxt& cx, const ast::Container& containe
   const ast::Data::Struct* data = container.data.as_struct();
   if (!data || data->style != Style::Tuple) return;
 
-  std::optional<size_t> first_defaulted;
+  syntax::Optional<size_t> first_defaulted;
   for (size_t index = 0; index < data->fields.size(); ++index) {
     const ast::Field& field = data->fields[index];
     if (field.attrs.skip_deserializing()) continue;

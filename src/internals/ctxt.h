@@ -5,13 +5,13 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "syntax/error.h"
+#include "syntax/optional.h"
 #include "syntax/result.h"
 #include "syntax/to_tokens.h"
 
@@ -69,7 +69,7 @@ class Ctxt {
 
   // Present from creation until the check takes it. Recording happens
   // through shared references, on one thread, and never re-enters itself.
-  mutable std::optional<std::vector<syntax::Error>> pending_errors_;
+  mutable syntax::Optional<std::vector<syntax::Error>> pending_errors_;
   // Exceptions in flight when the context was made; more at destruction
   // means the destructor runs during unwinding.
   int uncaught_at_creation_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "syntax/panic.h"
+#include "testing/optional_printer.h"
 
 namespace internals::ctxt {
 namespace {

@@ -9,14 +9,14 @@ namespace internals::name {
 void Name::write_tokens(syntax::TokenStream& out) const { out.push(syntax::Literal::string(value_, span_)); }
 
 MultiName MultiName::from_attrs(Name source_name, attr::Attr<Name> ser_name, attr::Attr<Name> de_name,
-                                std::optional<attr::VecAttr<Name>> aliases) {
+                                syntax::Optional<attr::VecAttr<Name>> aliases) {
   std::set<Name> alias_set;
   if (aliases) {
     for (Name& alias : std::move(*aliases).get()) alias_set.insert(std::move(alias));
   }
 
-  std::optional<Name> ser_rename = std::move(ser_name).get();
-  std::optional<Name> de_rename = std::move(de_name).get();
+  syntax::Optional<Name> ser_rename = std::move(ser_name).get();
+  syntax::Optional<Name> de_rename = std::move(de_name).get();
   bool ser_renamed = ser_rename.has_value();
   bool de_renamed = de_rename.has_value();
   Name serialize = ser_renamed ? std::move(*ser_rename) : source_name;

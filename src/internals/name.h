@@ -5,11 +5,11 @@
 #pragma once
 
 #include <compare>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "syntax/optional.h"
 #include "syntax/span.h"
 #include "syntax/token.h"
 
@@ -57,7 +57,7 @@ class MultiName {
  public:
   // `aliases` is absent for a container, whose alias set stays empty.
   static MultiName from_attrs(Name source_name, attr::Attr<Name> ser_name, attr::Attr<Name> de_name,
-                              std::optional<attr::VecAttr<Name>> aliases);
+                              syntax::Optional<attr::VecAttr<Name>> aliases);
 
   const Name& serialize_name() const { return serialize_; }
   const Name& deserialize_name() const { return deserialize_; }

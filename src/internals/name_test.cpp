@@ -32,14 +32,14 @@ std::vector<Spelled> spelled(const std::set<Name>& names) {
 
 // Builds a multi-name from cells filled the way the attribute readers fill
 // them; `aliases` are in recording order, and absent for a container.
-MultiName make(ctxt::Ctxt& cx, std::optional<Name> ser, std::optional<Name> de,
-               std::optional<std::vector<Name>> aliases) {
+MultiName make(ctxt::Ctxt& cx, syntax::Optional<Name> ser, syntax::Optional<Name> de,
+               syntax::Optional<std::vector<Name>> aliases) {
   auto key = syntax::Ident::make("rename", Span{100});
   auto ser_cell = attr::Attr<Name>::none(cx, symbol::RENAME);
   auto de_cell = attr::Attr<Name>::none(cx, symbol::RENAME);
   ser_cell.set_opt(key, ser);
   de_cell.set_opt(key, de);
-  std::optional<attr::VecAttr<Name>> alias_cell;
+  syntax::Optional<attr::VecAttr<Name>> alias_cell;
   if (aliases) {
     alias_cell = attr::VecAttr<Name>::none(cx, symbol::RENAME);
     for (Name& a : *aliases) alias_cell->insert(key, a);
@@ -69,7 +69,7 @@ TEST(MultiName, AliasesIterateInByteOrderAndKeepTheFirstSpan) {
 
 TEST(MultiName, RenamesReplaceOnlyTheirOwnSide) {
   struct Case {
-    std::optional<Name> ser, de;
+    syntax::Optional<Name> ser, de;
     Spelled serialize, deserialize;
     bool serialize_renamed, deserialize_renamed;
   };

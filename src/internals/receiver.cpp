@@ -57,7 +57,7 @@ syntax::TypePath ReplaceReceiver::self_ty(syntax::Span span) const {
   return std::move(ty).value();
 }
 
-void ReplaceReceiver::self_to_qself(std::optional<syntax::QSelf>& qself, syntax::Path& path) const {
+void ReplaceReceiver::self_to_qself(syntax::Optional<syntax::QSelf>& qself, syntax::Path& path) const {
   if (!starts_with_self(path)) return;
   if (path.segments.size() == 1) {
     self_to_expr_path(path);
@@ -214,7 +214,7 @@ void ReplaceReceiver::visit_type_param_bound_mut(syntax::TypeParamBound& bound) 
   if (syntax::TraitBound* trait = bound.trait()) visit_path_mut(trait->path);
 }
 
-void ReplaceReceiver::visit_return_type_mut(std::optional<syntax::ReturnType>& output) {
+void ReplaceReceiver::visit_return_type_mut(syntax::Optional<syntax::ReturnType>& output) {
   if (output) visit_type_mut(*output->ty);
 }
 

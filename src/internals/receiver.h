@@ -6,12 +6,12 @@
 // blocks and macro invocations keep their tokens as written.
 #pragma once
 
-#include <optional>
 #include <variant>
 
 #include "syntax/derive_input.h"
 #include "syntax/expr.h"
 #include "syntax/generics.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 #include "syntax/type.h"
 
@@ -32,7 +32,7 @@ class ReplaceReceiver {
   syntax::TypePath self_ty(syntax::Span span) const;
   // `Self::Assoc` becomes `<Node<T>>::Assoc`; a lone `Self` the expression
   // form `Node::<T>`.
-  void self_to_qself(std::optional<syntax::QSelf>& qself, syntax::Path& path) const;
+  void self_to_qself(syntax::Optional<syntax::QSelf>& qself, syntax::Path& path) const;
   void self_to_expr_path(syntax::Path& path) const;
 
   void visit_generics_mut(syntax::Generics& generics);
@@ -44,7 +44,7 @@ class ReplaceReceiver {
   void visit_path_mut(syntax::Path& path);
   void visit_path_arguments_mut(syntax::PathArguments& arguments);
   void visit_type_param_bound_mut(syntax::TypeParamBound& bound);
-  void visit_return_type_mut(std::optional<syntax::ReturnType>& output);
+  void visit_return_type_mut(syntax::Optional<syntax::ReturnType>& output);
   void visit_macro_mut(syntax::Macro& mac);
 
  private:

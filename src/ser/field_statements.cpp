@@ -131,7 +131,7 @@ namespace {
 
 // `if !SKIP { SER }`, with the skip call in the else branch when the trait
 // has one.
-syntax::TokenStream guarded(const std::optional<syntax::TokenStream>& skip, syntax::TokenStream ser,
+syntax::TokenStream guarded(const syntax::Optional<syntax::TokenStream>& skip, syntax::TokenStream ser,
                             const syntax::TokenStream& skip_func, const syntax::TokenStream* key) {
   if (!skip) return ser;
   if (skip_func.empty() || !key) return syntax::quote("if !#skip { #ser }", {{"skip", *skip}, {"ser", ser}});
@@ -141,7 +141,7 @@ syntax::TokenStream guarded(const std::optional<syntax::TokenStream>& skip, synt
 
 // The predicate sees the plain field reference, so it is taken before any
 // wrapper replaces the expression.
-std::optional<syntax::TokenStream> skip_test(const Field& field, const syntax::TokenStream& expr) {
+syntax::Optional<syntax::TokenStream> skip_test(const Field& field, const syntax::TokenStream& expr) {
   const syntax::ExprPath* predicate = field.attrs.skip_serializing_if();
   if (!predicate) return std::nullopt;
   return syntax::quote("#predicate(#expr)", {{"predicate", *predicate}, {"expr", expr}});
@@ -181,7 +181,7 @@ syntax::TokenStream serialize_struct_visitor(const std::vector<Field>& fields, c
     syntax::TokenStream expr =
         is_enum ? syntax::to_token_stream(field.member) : get_member(params, field, field.member);
     syntax::TokenStream key = syntax::to_token_stream(field.attrs.name().serialize_name());
-    std::optional<syntax::TokenStream> skip = skip_test(field, expr);
+    syntax::Optional<syntax::TokenStream> skip = skip_test(field, expr);
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::Span span = syntax::first_span_of(*field.source);
     syntax::TokenStream ser;
@@ -207,7 +207,7 @@ syntax::TokenStream serialize_tuple_struct_visitor(const std::vector<Field>& fie
     if (field.attrs.skip_serializing()) continue;
     syntax::TokenStream expr =
         is_enum ? syntax::to_token_stream(hidden_ident::field_i(i)) : get_member(params, field, field.member);
-    std::optional<syntax::TokenStream> skip = skip_test(field, expr);
+    syntax::Optional<syntax::TokenStream> skip = skip_test(field, expr);
     expr = wrapped_if_with(params, field, std::move(expr));
     syntax::TokenStream ser = syntax::quote("#func(&mut __kavro_state, #expr)?;",
                                             {{"func", serialize_element(trait, syntax::first_span_of(*field.source))}, {"expr", expr}});

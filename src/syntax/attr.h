@@ -3,7 +3,6 @@
 // the list form stays unparsed here; nested_meta.h reads it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include "syntax/one_of.h"
 #include <vector>
@@ -11,6 +10,7 @@
 #include "syntax/box.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/macro.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 
 namespace syntax {
@@ -44,7 +44,7 @@ KAVRO_ONE_OF_EXTERN(Path, MetaList, MetaNameValue);
 
 struct Attribute {
   token::Pound pound;
-  std::optional<token::Not> bang;  // `#![...]`: inner attribute
+  Optional<token::Not> bang;  // `#![...]`: inner attribute
   token::Bracket bracket;
   Meta meta;
 

@@ -4,7 +4,6 @@
 // gives the item back as written (the where clause where the item put it).
 #pragma once
 
-#include <optional>
 #include "syntax/one_of.h"
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "syntax/expr.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/generics.h"
+#include "syntax/optional.h"
 #include "syntax/punctuated.h"
 #include "syntax/type.h"
 #include "syntax/visibility.h"
@@ -21,8 +21,8 @@ namespace syntax {
 struct Field {
   std::vector<Attribute> attrs;
   Visibility vis;
-  std::optional<Ident> ident;  // absent in a tuple body
-  std::optional<token::Colon> colon;
+  Optional<Ident> ident;  // absent in a tuple body
+  Optional<token::Colon> colon;
   Type ty;
 
   void write_tokens(TokenStream& out) const;
@@ -71,7 +71,7 @@ struct Variant {
   std::vector<Attribute> attrs;
   Ident ident;
   Fields fields;
-  std::optional<Discriminant> discriminant;
+  Optional<Discriminant> discriminant;
 
   void write_tokens(TokenStream& out) const;
 };
@@ -79,7 +79,7 @@ struct Variant {
 struct DataStruct {
   token::Struct struct_token;
   Fields fields;
-  std::optional<token::Semi> semi;  // after a tuple or unit body
+  Optional<token::Semi> semi;  // after a tuple or unit body
 };
 
 struct DataEnum {

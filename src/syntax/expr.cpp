@@ -257,7 +257,7 @@ struct Operator {
   size_t length = 0;
 };
 
-KAVRO_PARSE_NOINLINE std::optional<Operator> peek_operator(const Parser& input) {
+KAVRO_PARSE_NOINLINE Optional<Operator> peek_operator(const Parser& input) {
   if (input.peek_keyword("as")) return Operator{Operator::Cast, {}, Prec::Cast, 0};
   if (input.peek_punct("..=")) return Operator{Operator::Range, {}, Prec::Range, 3};
   if (input.peek_punct("...")) return Operator{Operator::Range, {}, Prec::Range, 3};
@@ -301,7 +301,7 @@ class ChainTokens {
 
   Cursor start_;
   // Where the verbatim made last ends.
-  std::optional<Cursor> last_;
+  Optional<Cursor> last_;
 };
 
 Result<Expr> parse_binary(Parser& input, Prec min, bool allow_struct);
@@ -396,7 +396,7 @@ enum class Atom {
 
 // Closures and blocks with a prefix keyword: `move || x`, `async { }`,
 // `unsafe { }`, `const { }`, `try { }`.
-KAVRO_PARSE_NOINLINE std::optional<Cursor> after_block_prefixes(const Parser& input) {
+KAVRO_PARSE_NOINLINE Optional<Cursor> after_block_prefixes(const Parser& input) {
   Cursor c = input.cursor();
   size_t prefixes = 0;
   while (at_keyword(c, "static") || at_keyword(c, "async") || at_keyword(c, "move") || at_keyword(c, "unsafe") ||
@@ -973,7 +973,7 @@ Result<Expr> parse_binary(Parser& input, Prec min, bool allow_struct) {
   ChainTokens chain(input.cursor());
   Result<Expr> lhs = parse_unary(input, allow_struct);
   if (!lhs.ok()) return lhs;
-  for (std::optional<Operator> op; (op = peek_operator(input)) && op->prec >= min;) {
+  for (Optional<Operator> op; (op = peek_operator(input)) && op->prec >= min;) {
     Status linked = parse_operator(input, *op, *lhs, chain, allow_struct);
     if (!linked.ok()) return std::move(linked).error();
   }

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "syntax/fixed_tokens.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 #include "syntax/punctuated.h"
 #include "syntax/type.h"
@@ -112,7 +112,7 @@ struct ExprParen {
 };
 
 struct ExprPath {
-  std::optional<QSelf> qself;
+  Optional<QSelf> qself;
   Path path;
 
   void write_tokens(TokenStream& out) const { write_qualified_path(qself, path, out); }
@@ -168,7 +168,7 @@ const Box<Expr>* leading_operand(const Expr& expr);
 // `N = 3` among generic arguments.
 struct AssocConst {
   Ident ident;
-  std::optional<AngleBracketedGenericArguments> generics;
+  Optional<AngleBracketedGenericArguments> generics;
   token::Eq eq;
   Expr value;
 

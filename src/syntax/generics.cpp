@@ -16,7 +16,7 @@ namespace {
 
 // A colon is printed when written, and supplied when bounds need one.
 template <class Bounds>
-void write_colon_bounds(const std::optional<token::Colon>& colon, const Bounds& bounds, TokenStream& out) {
+void write_colon_bounds(const Optional<token::Colon>& colon, const Bounds& bounds, TokenStream& out) {
   if (colon || !bounds.empty()) colon.value_or(token::Colon{}).write_tokens(out);
   bounds.write_tokens(out);
 }
@@ -335,7 +335,7 @@ KAVRO_PARSE_NOINLINE Status parse_binder_close(Parser& input, BoundLifetimes& bi
   return ok_status();
 }
 
-Status parse_bound_lifetimes_into(Parser& input, std::optional<BoundLifetimes>& binder) {
+Status parse_bound_lifetimes_into(Parser& input, Optional<BoundLifetimes>& binder) {
   if (!peek_for_binder(input)) return ok_status();
   BoundLifetimes& bl = binder.emplace();
   if (Status open = parse_binder_open(input, bl); !open.ok()) return open;
@@ -469,8 +469,8 @@ Status parse_bounds_into(Parser& input, bool allow_plus, Bounds& bounds) {
   return ok_status();
 }
 
-Result<std::optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input) {
-  std::optional<BoundLifetimes> binder;
+Result<Optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input) {
+  Optional<BoundLifetimes> binder;
   KAVRO_TRY(parse_bound_lifetimes_into(input, binder));
   return binder;
 }
@@ -513,8 +513,8 @@ Result<WherePredicate> parse_where_predicate(Parser& input) {
   return WherePredicate{std::move(p)};
 }
 
-Result<std::optional<WhereClause>> parse_where_clause(Parser& input) {
-  if (!input.peek_keyword("where")) return std::optional<WhereClause>{};
+Result<Optional<WhereClause>> parse_where_clause(Parser& input) {
+  if (!input.peek_keyword("where")) return Optional<WhereClause>{};
   WhereClause clause;
   clause.where_token = KAVRO_TRY(input.parse_keyword<"where">());
   while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(";") &&
@@ -523,7 +523,7 @@ Result<std::optional<WhereClause>> parse_where_clause(Parser& input) {
     if (!input.peek_punct(",")) break;
     clause.predicates.push_punct(KAVRO_TRY(input.parse_punct<",">()));
   }
-  return std::optional<WhereClause>(std::move(clause));
+  return Optional<WhereClause>(std::move(clause));
 }
 
 Result<WherePredicates> parse_where_predicates_terminated(Parser& input) {

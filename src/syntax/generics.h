@@ -5,7 +5,6 @@
 // puts lifetimes first and keeps the separators as written.
 #pragma once
 
-#include <optional>
 #include "syntax/one_of.h"
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "syntax/box.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/lifetime.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 #include "syntax/punctuated.h"
 
@@ -32,9 +32,9 @@ struct BoundLifetimes {
 
 // `Tr`, `?Sized`, `for<'a> Fn(&'a u8)`, `(Tr)`.
 struct TraitBound {
-  std::optional<token::Paren> paren;
-  std::optional<token::Question> maybe;
-  std::optional<BoundLifetimes> lifetimes;
+  Optional<token::Paren> paren;
+  Optional<token::Question> maybe;
+  Optional<BoundLifetimes> lifetimes;
   Path path;
 
   void write_tokens(TokenStream& out) const;
@@ -79,7 +79,7 @@ using Bounds = Punctuated<TypeParamBound, token::Plus>;
 // `Item: Clone` (also `Item<'a>: Clone`) among generic arguments.
 struct Constraint {
   Ident ident;
-  std::optional<AngleBracketedGenericArguments> generics;
+  Optional<AngleBracketedGenericArguments> generics;
   token::Colon colon;
   Bounds bounds;
 
@@ -89,7 +89,7 @@ struct Constraint {
 struct LifetimeParam {
   std::vector<Attribute> attrs;
   Lifetime lifetime;
-  std::optional<token::Colon> colon;
+  Optional<token::Colon> colon;
   Punctuated<Lifetime, token::Plus> bounds;
 
   void write_tokens(TokenStream& out) const;
@@ -98,10 +98,10 @@ struct LifetimeParam {
 struct TypeParam {
   std::vector<Attribute> attrs;
   Ident ident;
-  std::optional<token::Colon> colon;
+  Optional<token::Colon> colon;
   Bounds bounds;
-  std::optional<token::Eq> eq;
-  std::optional<Box<Type>> default_type;
+  Optional<token::Eq> eq;
+  Optional<Box<Type>> default_type;
 
   void write_tokens(TokenStream& out) const;
 };
@@ -112,8 +112,8 @@ struct ConstParam {
   Ident ident;
   token::Colon colon;
   Box<Type> ty;
-  std::optional<token::Eq> eq;
-  std::optional<Box<Expr>> default_value;
+  Optional<token::Eq> eq;
+  Optional<Box<Expr>> default_value;
 
   void write_tokens(TokenStream& out) const;
 };
@@ -142,7 +142,7 @@ struct PredicateLifetime {
 
 // `for<'a> T: Tr<'a> + Send`
 struct PredicateType {
-  std::optional<BoundLifetimes> lifetimes;
+  Optional<BoundLifetimes> lifetimes;
   Box<Type> bounded_ty;
   token::Colon colon;
   Bounds bounds;
@@ -195,10 +195,10 @@ struct WhereClauseRef {
 };
 
 struct Generics {
-  std::optional<token::Lt> lt;
+  Optional<token::Lt> lt;
   Punctuated<GenericParam, token::Comma> params;
-  std::optional<token::Gt> gt;
-  std::optional<WhereClause> where_clause;
+  Optional<token::Gt> gt;
+  Optional<WhereClause> where_clause;
 
   ImplGenerics impl_generics() const { return ImplGenerics{this}; }
   TypeGenerics type_generics() const { return TypeGenerics{this}; }
@@ -215,7 +215,7 @@ struct Generics {
 // `<...>` if present; a missing list gives empty generics.
 Result<Generics> parse_generics(Parser& input);
 // `where ...` if present; stops before `{`, `;`, `=` or the end.
-Result<std::optional<WhereClause>> parse_where_clause(Parser& input);
+Result<Optional<WhereClause>> parse_where_clause(Parser& input);
 Result<WherePredicate> parse_where_predicate(Parser& input);
 // Where-predicates separated by commas, trailing comma allowed, up to the
 // end of the input (empty allowed).
@@ -227,6 +227,6 @@ Result<Bounds> parse_bounds(Parser& input, bool allow_plus);
 // The same appended to `bounds`, for the recursion path (see
 // parse_path_into).
 Status parse_bounds_into(Parser& input, bool allow_plus, Bounds& bounds);
-Result<std::optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input);
+Result<Optional<BoundLifetimes>> parse_bound_lifetimes(Parser& input);
 
 }  // namespace syntax

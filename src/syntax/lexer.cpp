@@ -3,11 +3,11 @@
 // and the decoders agree on every literal form.
 #include "syntax/lexer.h"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "syntax/literal.h"
+#include "syntax/optional.h"
 #include "syntax/unicode.h"
 
 namespace syntax {
@@ -96,7 +96,7 @@ class Lexer {
     return Spacing::Joint;
   }
 
-  std::optional<Error> next_token() {
+  Optional<Error> next_token() {
     char b = text_[pos_];
     auto c = at(pos_);
     if (b == ' ' || (b >= '\t' && b <= '\r') || (c.code_point >= 0x80 && unicode::is_pattern_white_space(c.code_point))) {
@@ -135,7 +135,7 @@ class Lexer {
     return error(pos_, pos_ + c.length, "unknown start of token: " + char_for_message(c.code_point));
   }
 
-  std::optional<Error> open(Delimiter delimiter) {
+  Optional<Error> open(Delimiter delimiter) {
     if (stack_.size() > kMaxDelimiterDepth) {
       return error(pos_, pos_ + 1,
                    "too many nested delimiters: at most " + std::to_string(kMaxDelimiterDepth) + " are supported");
@@ -146,7 +146,7 @@ class Lexer {
     return std::nullopt;
   }
 
-  std::optional<Error> close(Delimiter delimiter, char ch) {
+  Optional<Error> close(Delimiter delimiter, char ch) {
     if (stack_.size() == 1) return error(pos_, pos_ + 1, std::string("unexpected closing delimiter: `") + ch + "`");
     if (stack_.back().delimiter != delimiter) {
       return error(pos_, pos_ + 1, std::string("mismatched closing delimiter: `") + ch + "`");
@@ -158,7 +158,7 @@ class Lexer {
     return std::nullopt;
   }
 
-  std::optional<Error> literal() {
+  Optional<Error> literal() {
     LiteralScan scan = scan_literal(text_, pos_);
     if (scan.error) return error(scan.error->begin, scan.error->end, std::move(scan.error->message));
     out().push(Literal::from_source(std::string(text_.substr(pos_, scan.end - pos_)), span(pos_, scan.end)));
@@ -166,7 +166,7 @@ class Lexer {
     return std::nullopt;
   }
 
-  std::optional<Error> ident() {
+  Optional<Error> ident() {
     size_t begin = pos_;
     if (byte(pos_) == 'r' && byte(pos_ + 1) == '#') {
       size_t end = ident_end(pos_ + 2);
@@ -185,7 +185,7 @@ class Lexer {
 
   // `'a` is a lifetime, `'a'` a character: the compiler's rule is to read an
   // identifier after the quote and look for a closing quote behind it.
-  std::optional<Error> lifetime_or_char() {
+  Optional<Error> lifetime_or_char() {
     size_t quote = pos_;
     auto first = at(quote + 1);
     auto second = at(quote + 1 + first.length);
@@ -208,7 +208,7 @@ class Lexer {
     return std::nullopt;
   }
 
-  std::optional<Error> line_comment() {
+  Optional<Error> line_comment() {
     size_t begin = pos_;
     size_t end = text_.find('\n', begin);
     if (end == std::string_view::npos) end = text_.size();
@@ -226,7 +226,7 @@ class Lexer {
     return std::nullopt;
   }
 
-  std::optional<Error> block_comment() {
+  Optional<Error> block_comment() {
     size_t begin = pos_;
     bool inner = byte(begin + 2) == '!';
     bool outer = byte(begin + 2) == '*' && byte(begin + 3) != '*' && byte(begin + 3) != '/';

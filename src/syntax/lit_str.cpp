@@ -4,7 +4,7 @@
 
 namespace syntax {
 
-std::optional<LitStr> LitStr::from(const Literal& literal) {
+Optional<LitStr> LitStr::from(const Literal& literal) {
   auto shape = classify_literal(literal.text());
   if (!shape || (shape->kind != LiteralKind::String && shape->kind != LiteralKind::RawString)) return std::nullopt;
   auto decoded = decode_string(literal);

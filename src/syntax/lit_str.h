@@ -4,13 +4,13 @@
 // is refused with "unexpected suffix `{}` on string literal".
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "syntax/expr.h"
 #include "syntax/generics.h"
 #include "syntax/lexer.h"
+#include "syntax/optional.h"
 #include "syntax/parser.h"
 #include "syntax/path.h"
 #include "syntax/type.h"
@@ -20,7 +20,7 @@ namespace syntax {
 class LitStr {
  public:
   // A plain or raw string literal; nullopt for any other literal.
-  static std::optional<LitStr> from(const Literal& literal);
+  static Optional<LitStr> from(const Literal& literal);
 
   const Literal& token() const { return literal_; }
   Span span() const { return literal_.span; }

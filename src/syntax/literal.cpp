@@ -192,7 +192,7 @@ OneOf<size_t, LiteralError> read_escape(const Reader& r, size_t pos, size_t end,
 
 // Checks and decodes the body text[begin, end) of a quoted literal; for the
 // single-quoted forms the body must hold exactly one character.
-std::optional<LiteralError> read_quoted_body(const Reader& r, size_t begin, size_t end, Mode mode, ValueSink& sink) {
+Optional<LiteralError> read_quoted_body(const Reader& r, size_t begin, size_t end, Mode mode, ValueSink& sink) {
   size_t pos = begin;
   int units = 0;
   while (pos < end) {
@@ -461,8 +461,8 @@ LiteralScan scan(const Reader& r, size_t pos, std::string* value) {
 }
 
 // Scans a text that must be exactly one literal of the wanted kinds.
-std::optional<LiteralError> scan_whole(std::string_view text, std::initializer_list<LiteralKind> kinds,
-                                       const char* not_that_kind, LiteralScan& out, std::string* value) {
+Optional<LiteralError> scan_whole(std::string_view text, std::initializer_list<LiteralKind> kinds,
+                                  const char* not_that_kind, LiteralScan& out, std::string* value) {
   if (size_t bad = unicode::find_invalid_utf8(text); bad != std::string_view::npos) {
     return error_at("invalid UTF-8 in literal", bad, bad + 1);
   }
@@ -518,7 +518,7 @@ bool literal_starts_at(std::string_view text, size_t pos) {
 
 LiteralScan scan_literal(std::string_view text, size_t pos) { return scan(Reader(text), pos, nullptr); }
 
-std::optional<LiteralShape> classify_literal(std::string_view text) {
+Optional<LiteralShape> classify_literal(std::string_view text) {
   std::string_view body = text;
   bool negative = !body.empty() && body[0] == '-';
   if (negative) body.remove_prefix(1);

@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "syntax/optional.h"
 #include "syntax/result.h"
 #include "syntax/token.h"
 
@@ -42,7 +42,7 @@ struct LiteralScan {
   LiteralKind kind = LiteralKind::Integer;
   size_t end = 0;           // one past the literal, suffix included
   size_t suffix_start = 0;  // equals `end` when there is no suffix
-  std::optional<LiteralError> error;  // when set, the fields above are unreliable
+  Optional<LiteralError> error;  // when set, the fields above are unreliable
 };
 
 // Whether a literal starts at text[pos]: a digit, a quote, or one of the
@@ -65,7 +65,7 @@ struct LiteralShape {
 
 // The kind and suffix of a text that is exactly one well-formed literal
 // (a number may carry a leading `-`); nullopt for anything else.
-std::optional<LiteralShape> classify_literal(std::string_view text);
+Optional<LiteralShape> classify_literal(std::string_view text);
 
 struct StringValue {
   std::string value;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
+#include "syntax/optional.h"
 #include "syntax/panic.h"
 
 namespace syntax {

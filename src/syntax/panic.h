@@ -4,9 +4,10 @@
 // failed derive with the message; user errors never take this road.
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "syntax/optional.h"
 
 namespace syntax {
 
@@ -24,6 +25,6 @@ class Panic : public std::runtime_error {
 // The message must be a string with static storage: recording it allocates
 // nothing, so it cannot fail inside a destructor.
 void defer_panic(const char* message) noexcept;
-std::optional<std::string> take_deferred_panic();
+Optional<std::string> take_deferred_panic();
 
 }  // namespace syntax

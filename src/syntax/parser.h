@@ -8,13 +8,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "syntax/fixed_tokens.h"
+#include "syntax/optional.h"
 #include "syntax/result.h"
 #include "syntax/token_buffer.h"
 
@@ -143,7 +143,7 @@ class Parser {
   }
   // The punctuation, if it is here as that exact operator.
   template <FixedText Text>
-  std::optional<Punctuation<Text>> accept_punct() {
+  Optional<Punctuation<Text>> accept_punct() {
     if (!peek_punct_exact(Text.view())) return std::nullopt;
     Punctuation<Text> p;
     take_punct(Text.view(), p.spans.data());
@@ -158,7 +158,7 @@ class Parser {
     return Keyword<Text>{id->span};
   }
   template <FixedText Text>
-  std::optional<Keyword<Text>> accept_keyword() {
+  Optional<Keyword<Text>> accept_keyword() {
     if (!peek_keyword(Text.view())) return std::nullopt;
     return parse_keyword<Text>().value();
   }

@@ -84,7 +84,7 @@ void Path::write_tokens(TokenStream& out) const {
   segments.write_tokens(out);
 }
 
-void write_qualified_path(const std::optional<QSelf>& qself, const Path& path, TokenStream& out) {
+void write_qualified_path(const Optional<QSelf>& qself, const Path& path, TokenStream& out) {
   if (!qself) {
     path.write_tokens(out);
     return;
@@ -257,7 +257,7 @@ KAVRO_PARSE_NOINLINE Result<Constraint*> push_constraint(Parser& input, Type ty,
 KAVRO_PARSE_NOINLINE Status parse_assoc_binding(Parser& input, Type ty, GenericArguments& args) {
   PathSegment& segment = ty.as<TypePath>()->path.segments[0];
   Ident ident = segment.ident;
-  std::optional<AngleBracketedGenericArguments> generics;
+  Optional<AngleBracketedGenericArguments> generics;
   if (auto* angle = segment.arguments.angle_bracketed()) generics = std::move(*angle);
   token::Eq eq = KAVRO_TRY(input.parse_punct<"=">());
   if (peek_const_argument(input)) {
@@ -353,7 +353,7 @@ KAVRO_PARSE_NOINLINE Status parse_qself_trait(Parser& input, QSelf& q, Path& pat
   return ok_status();
 }
 
-KAVRO_PARSE_NOINLINE Status parse_qself_open(Parser& input, std::optional<QSelf>& qself) {
+KAVRO_PARSE_NOINLINE Status parse_qself_open(Parser& input, Optional<QSelf>& qself) {
   token::Lt lt = KAVRO_TRY(input.parse_punct<"<">());
   qself.emplace().lt = lt;
   return ok_status();
@@ -361,8 +361,7 @@ KAVRO_PARSE_NOINLINE Status parse_qself_open(Parser& input, std::optional<QSelf>
 
 // `<T as Tr>::X`: the qualified self type, then the trait's segments and
 // the rest as one path.
-KAVRO_PARSE_NOINLINE Status parse_qself_path_into(Parser& input, PathStyle style, std::optional<QSelf>& qself,
-                                                  Path& path) {
+KAVRO_PARSE_NOINLINE Status parse_qself_path_into(Parser& input, PathStyle style, Optional<QSelf>& qself, Path& path) {
   if (Status open = parse_qself_open(input, qself); !open.ok()) return open;
   Result<Type> ty = parse_type(input);
   if (!ty.ok()) return std::move(ty).error();
@@ -378,7 +377,7 @@ Status parse_path_into(Parser& input, PathStyle style, Path& path) {
   return parse_segments_into(input, style, path);
 }
 
-Status parse_qualified_path_into(Parser& input, PathStyle style, std::optional<QSelf>& qself, Path& path) {
+Status parse_qualified_path_into(Parser& input, PathStyle style, Optional<QSelf>& qself, Path& path) {
   if (input.peek_punct("<")) return parse_qself_path_into(input, style, qself, path);
   return parse_path_into(input, style, path);
 }
@@ -407,7 +406,7 @@ Result<Path> parse_path(Parser& input, PathStyle style) {
   return path;
 }
 
-Result<Path> parse_qualified_path(Parser& input, PathStyle style, std::optional<QSelf>& qself) {
+Result<Path> parse_qualified_path(Parser& input, PathStyle style, Optional<QSelf>& qself) {
   Path path;
   KAVRO_TRY(parse_qualified_path_into(input, style, qself, path));
   return path;

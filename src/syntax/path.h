@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include "syntax/one_of.h"
 
 #include "syntax/box.h"
 #include "syntax/fixed_tokens.h"
 #include "syntax/lifetime.h"
+#include "syntax/optional.h"
 #include "syntax/parser.h"
 #include "syntax/punctuated.h"
 
@@ -62,7 +62,7 @@ KAVRO_ONE_OF_EXTERN(Lifetime, Box<Type>, Box<Expr>, Box<AssocType>, Box<AssocCon
 
 // `<A, B>`, or the turbofish `::<A, B>` when `colon2` is present.
 struct AngleBracketedGenericArguments {
-  std::optional<token::PathSep> colon2;
+  Optional<token::PathSep> colon2;
   token::Lt lt;
   Punctuated<GenericArgument, token::Comma> args;
   token::Gt gt;
@@ -99,7 +99,7 @@ struct PathSegment {
 };
 
 struct Path {
-  std::optional<token::PathSep> leading_colon;
+  Optional<token::PathSep> leading_colon;
   Punctuated<PathSegment, token::PathSep> segments;
 
   static Path from(Ident ident);
@@ -115,12 +115,12 @@ struct QSelf {
   Box<Type> ty;
   size_t position = 0;
   token::Lt lt;
-  std::optional<token::As> as_token;
+  Optional<token::As> as_token;
   token::Gt gt;
 };
 
 // Prints `path`, qualified by `qself` when there is one.
-void write_qualified_path(const std::optional<QSelf>& qself, const Path& path, TokenStream& out);
+void write_qualified_path(const Optional<QSelf>& qself, const Path& path, TokenStream& out);
 
 // Where a path is written decides how its arguments look:
 // - Type: `Vec<T>`, `Vec::<T>`, `Fn(A) -> B`;
@@ -130,7 +130,7 @@ enum class PathStyle { Type, Expr, Mod };
 
 Result<Path> parse_path(Parser& input, PathStyle style);
 // A path with an optional qualified self in front: `<T as Tr>::X`, `<T>::f`.
-Result<Path> parse_qualified_path(Parser& input, PathStyle style, std::optional<QSelf>& qself);
+Result<Path> parse_qualified_path(Parser& input, PathStyle style, Optional<QSelf>& qself);
 // A path whose segments may be keywords: attribute keys (`crate`, `type`).
 Result<Path> parse_path_any_ident(Parser& input);
 // The arguments of a segment written in `style`, if any start here.
@@ -141,7 +141,7 @@ Result<GenericArgument> parse_generic_argument(Parser& input);
 // caller holds: nested types recurse through them, and a node returned by
 // value would cost a copy of it in every frame on the way.
 Status parse_path_into(Parser& input, PathStyle style, Path& path);
-Status parse_qualified_path_into(Parser& input, PathStyle style, std::optional<QSelf>& qself, Path& path);
+Status parse_qualified_path_into(Parser& input, PathStyle style, Optional<QSelf>& qself, Path& path);
 // Whether a path segment can start here (an identifier, `self`, `Self`,
 // `super`, `crate`, `$crate`).
 bool peek_path_segment(const Parser& input);

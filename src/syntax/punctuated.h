@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
+#include "syntax/optional.h"
 #include "syntax/to_tokens.h"
 
 namespace syntax {
@@ -27,7 +27,7 @@ class Punctuated {
  public:
   struct Pair {
     T value;
-    std::optional<P> punct;
+    Optional<P> punct;
   };
 
   template <class PairIt, class V>

@@ -8,14 +8,14 @@
 //
 // Template syntax, lexed by our lexer:
 //   #name           interpolates the argument `name`: anything `write_tokens`
-//                   prints, a std::optional of it (nothing when empty), or,
+//                   prints, an Optional of it (nothing when empty), or,
 //                   inside a repetition, a list of such values.
 //   #( ... ) *      repeats the body once per element of the lists it names;
 //   #( ... ) , *    the lists go in lockstep and must have equal lengths. A
 //   #( ... ) => *   separator (one token, or one operator such as `=>`) goes
 //                   between elements, never after the last; write it inside
 //                   the body (`#(#f,)*`) for a trailing one. A plain value
-//                   inside a repetition repeats; a std::optional counts as a
+//                   inside a repetition repeats; an Optional counts as a
 //                   list of zero or one element, so `#(: #bound)*` prints
 //                   `: bound` or nothing. Repetitions nest over lists of lists.
 //   #               followed by anything else is a plain `#` (`#[doc(hidden)]`).
@@ -41,13 +41,13 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "syntax/format.h"
+#include "syntax/optional.h"
 #include "syntax/span.h"
 #include "syntax/to_tokens.h"
 #include "syntax/token.h"
@@ -59,7 +59,7 @@ namespace quote_detail {
 template <class T>
 inline constexpr bool is_optional = false;
 template <class T>
-inline constexpr bool is_optional<std::optional<T>> = true;
+inline constexpr bool is_optional<Optional<T>> = true;
 
 // Lists of values: std::vector and std::array (kept to these two, which is
 // all the generators pass, because a general range concept costs every file
@@ -181,7 +181,7 @@ inline constexpr ValueOps taken_ops = [] {
 
 }  // namespace quote_detail
 
-// Anything that can fill a hole: printable values, std::optional of one,
+// Anything that can fill a hole: printable values, an Optional of one,
 // and lists (std::vector, std::array, ...) of either, nested to any depth.
 template <class T>
 concept Quotable = quote_detail::quotable<T>();

@@ -9,12 +9,12 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "syntax/lexer.h"
+#include "syntax/optional.h"
 #include "syntax/panic.h"
 
 namespace syntax {
@@ -109,8 +109,8 @@ TEST(Quote, TemplateTokensAreTheLexersTokens) {
 
 TEST(Quote, HolesTakeAnythingThatPrints) {
   FieldNode field{ident("a", 3), lexed("u8")};
-  std::optional<Ident> present = ident("P");
-  std::optional<Ident> absent;
+  Optional<Ident> present = ident("P");
+  Optional<Ident> absent;
   auto got = quote("struct #name { #field, #lit #present #absent #stream } #name",
                    {{"name", ident("S")},
                     {"field", field},
@@ -127,9 +127,9 @@ TEST(Quote, Repetitions) {
   auto one = idents({"a"});
   auto three = idents({"a", "b", "c"});
   auto types = idents({"u8", "u16", "u32"});
-  std::vector<std::optional<Ident>> maybe = {ident("x"), std::nullopt, ident("z")};
-  std::optional<Ident> bound = ident("Clone");
-  std::optional<Ident> no_bound;
+  std::vector<Optional<Ident>> maybe = {ident("x"), std::nullopt, ident("z")};
+  Optional<Ident> bound = ident("Clone");
+  Optional<Ident> no_bound;
   std::vector<std::vector<Ident>> nested = {idents({"a", "b"}), idents({}), idents({"c"})};
   auto outer = idents({"X", "Y", "Z"});
   std::array<Ident, 2> array = {ident("p"), ident("q")};

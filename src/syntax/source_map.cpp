@@ -30,7 +30,7 @@ LineColumn SourceMap::position(const File& file, uint32_t offset) const {
   return LineColumn{line_index + 1, column};
 }
 
-std::optional<SourceRange> SourceMap::lookup(Span span) const {
+Optional<SourceRange> SourceMap::lookup(Span span) const {
   if (span.is_call_site() || span.handle >= spans_.size()) return std::nullopt;
   const Entry& entry = spans_[span.handle];
   const File& file = files_[entry.file];

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "syntax/optional.h"
 #include "syntax/span.h"
 
 namespace syntax {
@@ -38,7 +38,7 @@ class SourceMap {
   const std::string& file_text(uint32_t file) const { return files_[file].text; }
 
   // nullopt for the call site and for handles this map did not make.
-  std::optional<SourceRange> lookup(Span span) const;
+  Optional<SourceRange> lookup(Span span) const;
 
   // "line:col" of the span's start, or "call_site".
   std::string describe(Span span) const;

@@ -224,8 +224,8 @@ KAVRO_PARSE_NOINLINE Status parse_bare_fn_params(Parser& input, TypeBareFn& fn) 
   Parser& content = group.content;
   while (!content.is_empty()) {
     std::vector<Attribute> attrs = KAVRO_TRY(parse_outer_attributes(content));
-    std::optional<Ident> name;
-    std::optional<token::Colon> colon;
+    Optional<Ident> name;
+    Optional<token::Colon> colon;
     bool variadic_ahead = content.peek_punct("...") || (peek_fn_arg_name(content) && at_punct(content.ahead(2), "..."));
     if (peek_fn_arg_name(content)) {
       name = KAVRO_TRY(content.parse_ident_any());
@@ -246,14 +246,14 @@ KAVRO_PARSE_NOINLINE Status parse_bare_fn_params(Parser& input, TypeBareFn& fn) 
   return ok_status();
 }
 
-KAVRO_PARSE_NOINLINE Result<Type> make_bare_fn(std::optional<BoundLifetimes> lifetimes) {
+KAVRO_PARSE_NOINLINE Result<Type> make_bare_fn(Optional<BoundLifetimes> lifetimes) {
   TypeBareFn fn;
   fn.lifetimes = std::move(lifetimes);
   return Type{std::move(fn)};
 }
 
 // After an optional `for<...>`: the rest of a bare function type.
-KAVRO_PARSE_NOINLINE Result<Type> parse_bare_fn(Parser& input, std::optional<BoundLifetimes> lifetimes) {
+KAVRO_PARSE_NOINLINE Result<Type> parse_bare_fn(Parser& input, Optional<BoundLifetimes> lifetimes) {
   Result<Type> ty = make_bare_fn(std::move(lifetimes));
   TypeBareFn& fn = *ty->as<TypeBareFn>();
   if (Status head = parse_bare_fn_head(input, fn); !head.ok()) return std::move(head).error();
@@ -422,7 +422,7 @@ KAVRO_PARSE_NOINLINE Result<Type> parse_reference_type(Parser& input) {
 // `for<'a> fn(...)`, or `for<'a> Tr<'a> + Send` without `dyn`.
 KAVRO_PARSE_NOINLINE Result<Type> parse_for_type(Parser& input, bool allow_plus) {
   Cursor start = input.cursor();
-  std::optional<BoundLifetimes> lifetimes = KAVRO_TRY(parse_bound_lifetimes(input));
+  Optional<BoundLifetimes> lifetimes = KAVRO_TRY(parse_bound_lifetimes(input));
   if (peek_bare_fn(input)) return parse_bare_fn(input, std::move(lifetimes));
   input.advance_to(start);
   return Type{TypeTraitObject{std::nullopt, KAVRO_TRY(parse_bounds(input, allow_plus))}};
@@ -512,7 +512,7 @@ Result<Type> parse_type(Parser& input) { return parse_type_impl(input, true); }
 
 Result<Type> parse_type_no_plus(Parser& input) { return parse_type_impl(input, false); }
 
-Status parse_return_type_into(Parser& input, std::optional<ReturnType>& output) {
+Status parse_return_type_into(Parser& input, Optional<ReturnType>& output) {
   if (!input.peek_punct("->")) return ok_status();
   ReturnType& ret = output.emplace();
   if (Status arrow = parse_arrow(input, ret); !arrow.ok()) return arrow;
@@ -522,8 +522,8 @@ Status parse_return_type_into(Parser& input, std::optional<ReturnType>& output) 
   return ok_status();
 }
 
-Result<std::optional<ReturnType>> parse_return_type(Parser& input) {
-  std::optional<ReturnType> output;
+Result<Optional<ReturnType>> parse_return_type(Parser& input) {
+  Optional<ReturnType> output;
   KAVRO_TRY(parse_return_type_into(input, output));
   return output;
 }

@@ -5,7 +5,6 @@
 // tokens for anything else.
 #pragma once
 
-#include <optional>
 #include <type_traits>
 #include "syntax/one_of.h"
 #include <vector>
@@ -15,6 +14,7 @@
 #include "syntax/fixed_tokens.h"
 #include "syntax/generics.h"
 #include "syntax/macro.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 #include "syntax/punctuated.h"
 
@@ -25,10 +25,10 @@ struct BareFnArg;
 // `...` last among a bare function's parameters, with its trailing comma.
 struct BareVariadic {
   std::vector<Attribute> attrs;
-  std::optional<Ident> name;
-  std::optional<token::Colon> colon;
+  Optional<Ident> name;
+  Optional<token::Colon> colon;
   token::DotDotDot dots;
-  std::optional<token::Comma> comma;
+  Optional<token::Comma> comma;
 
   void write_tokens(TokenStream& out) const;
 };
@@ -53,19 +53,19 @@ struct TypeArray {
 // `extern "C"`
 struct Abi {
   token::Extern extern_token;
-  std::optional<Literal> name;
+  Optional<Literal> name;
 };
 
 // `for<'a> unsafe extern "C" fn(x: A, ...) -> R`
 struct TypeBareFn {
-  std::optional<BoundLifetimes> lifetimes;
-  std::optional<token::Unsafe> unsafety;
-  std::optional<Abi> abi;
+  Optional<BoundLifetimes> lifetimes;
+  Optional<token::Unsafe> unsafety;
+  Optional<Abi> abi;
   token::Fn fn_token;
   token::Paren paren;
   Punctuated<BareFnArg, token::Comma> inputs;
-  std::optional<BareVariadic> variadic;
-  std::optional<ReturnType> output;
+  Optional<BareVariadic> variadic;
+  Optional<ReturnType> output;
 };
 
 // The invisible group around a `$t:ty` fragment.
@@ -97,7 +97,7 @@ struct TypeParen {
 };
 
 struct TypePath {
-  std::optional<QSelf> qself;
+  Optional<QSelf> qself;
   Path path;
 
   void write_tokens(TokenStream& out) const { write_qualified_path(qself, path, out); }
@@ -106,16 +106,16 @@ struct TypePath {
 // `*const T`, `*mut T`
 struct TypePtr {
   token::Star star;
-  std::optional<token::Const> const_token;
-  std::optional<token::Mut> mutability;
+  Optional<token::Const> const_token;
+  Optional<token::Mut> mutability;
   Box<Type> elem;
 };
 
 // `&'a mut T`
 struct TypeReference {
   token::And and_token;
-  std::optional<Lifetime> lifetime;
-  std::optional<token::Mut> mutability;
+  Optional<Lifetime> lifetime;
+  Optional<token::Mut> mutability;
   Box<Type> elem;
 };
 
@@ -126,7 +126,7 @@ struct TypeSlice {
 
 // `dyn A + B`, or without `dyn` (`A + B`).
 struct TypeTraitObject {
-  std::optional<token::Dyn> dyn_token;
+  Optional<token::Dyn> dyn_token;
   Bounds bounds;
 };
 
@@ -177,8 +177,8 @@ KAVRO_ONE_OF_EXTERN(TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, Type
 
 struct BareFnArg {
   std::vector<Attribute> attrs;
-  std::optional<Ident> name;  // `x` or `_` in `x: A`
-  std::optional<token::Colon> colon;
+  Optional<Ident> name;  // `x` or `_` in `x: A`
+  Optional<token::Colon> colon;
   Type ty;
 
   void write_tokens(TokenStream& out) const;
@@ -188,7 +188,7 @@ struct BareFnArg {
 struct ParenthesizedGenericArguments {
   token::Paren paren;
   Punctuated<Type, token::Comma> inputs;
-  std::optional<ReturnType> output;
+  Optional<ReturnType> output;
 
   void write_tokens(TokenStream& out) const;
 };
@@ -196,7 +196,7 @@ struct ParenthesizedGenericArguments {
 // `Item = T`, `Item<'a> = T`
 struct AssocType {
   Ident ident;
-  std::optional<AngleBracketedGenericArguments> generics;
+  Optional<AngleBracketedGenericArguments> generics;
   token::Eq eq;
   Type ty;
 
@@ -209,8 +209,8 @@ Result<Type> parse_type(Parser& input);
 // A type that stops before `+`: after `&`, `*const`, `->` and `as`.
 Result<Type> parse_type_no_plus(Parser& input);
 // `-> T`, if present.
-Result<std::optional<ReturnType>> parse_return_type(Parser& input);
+Result<Optional<ReturnType>> parse_return_type(Parser& input);
 // The same into `output`, for the recursion path (see parse_path_into).
-Status parse_return_type_into(Parser& input, std::optional<ReturnType>& output);
+Status parse_return_type_into(Parser& input, Optional<ReturnType>& output);
 
 }  // namespace syntax

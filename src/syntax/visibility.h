@@ -4,11 +4,11 @@
 // type, not a restriction.
 #pragma once
 
-#include <optional>
 #include "syntax/one_of.h"
 
 #include "syntax/box.h"
 #include "syntax/fixed_tokens.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 
 namespace syntax {
@@ -20,7 +20,7 @@ struct VisPublic {
 struct VisRestricted {
   token::Pub pub_token;
   token::Paren paren;
-  std::optional<token::In> in_token;
+  Optional<token::In> in_token;
   Path path;
 };
 

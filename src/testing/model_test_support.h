@@ -10,7 +10,6 @@
 
 #include <cctype>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "internals/ctxt.h"
 #include "internals/derive_kind.h"
 #include "private.h"
+#include "syntax/optional.h"
 #include "syntax/parse.h"
 #include "testing/parse_test_support.h"
 
@@ -84,7 +84,7 @@ class SourceItem {
 
   std::string text_;
   syntax::testing::Source source_;
-  std::optional<syntax::DeriveInput> item_;
+  syntax::Optional<syntax::DeriveInput> item_;
 };
 
 // An item with the model that `Container::from_ast` built for it and the
@@ -99,7 +99,7 @@ struct BuiltModel {
   }
 
   SourceItem source;
-  std::optional<ast::Container> model;
+  syntax::Optional<ast::Container> model;
   std::vector<std::string> errors;
 };
 

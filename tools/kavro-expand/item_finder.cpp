@@ -1,7 +1,8 @@
 #include "item_finder.h"
 
 #include <algorithm>
-#include <optional>
+
+#include "syntax/optional.h"
 
 namespace kavro_expand {
 namespace {
@@ -36,7 +37,7 @@ bool is_attribute_at(const Trees& tokens, size_t i) {
 
 // The paths an attribute's bracket contents name, if it is `derive(...)`:
 // the tokens between its top-level commas, empty ones left out.
-std::optional<std::vector<TokenStream>> derive_paths(const GroupRef& brackets) {
+syntax::Optional<std::vector<TokenStream>> derive_paths(const GroupRef& brackets) {
   const Trees inner = trees_of(brackets.stream);
   if (inner.size() != 2 || !inner[0].is_ident("derive")) return std::nullopt;
   auto list = inner[1].group();
@@ -87,7 +88,7 @@ size_t item_end(const Trees& tokens, size_t keyword) {
 struct Found {
   size_t start;
   size_t end;
-  std::optional<FoundItem> item;
+  syntax::Optional<FoundItem> item;
 };
 
 std::vector<Found> scan_level(const Trees& tokens) {
@@ -128,7 +129,7 @@ std::vector<Found> scan_level(const Trees& tokens) {
     item.ident = tokens[keyword + 1].ident()->to_string();
     size_t end = item_end(tokens, keyword);
     for (size_t j = item_start; j < end; ++j) {
-      std::optional<std::vector<TokenStream>> paths;
+      syntax::Optional<std::vector<TokenStream>> paths;
       if (j < i && is_attribute_at(tokens, j) && (paths = derive_paths(*tokens[j + 1].group()))) {
         for (const auto& path : *paths) {
           if (auto name = derive_name(path); !name.empty()) item.derives.push_back(name);
@@ -188,8 +189,8 @@ TokenStream replace_within(TokenView view, int depth, const ItemReplacer& replac
 
 // The derive attribute in `brackets` without its paths named in `derives`;
 // nothing when none remain.
-std::optional<syntax::Group> derive_without(const GroupRef& brackets, const std::vector<TokenStream>& paths,
-                                            const std::vector<std::string>& derives) {
+syntax::Optional<syntax::Group> derive_without(const GroupRef& brackets, const std::vector<TokenStream>& paths,
+                                               const std::vector<std::string>& derives) {
   TokenStream kept;
   for (const auto& path : paths) {
     if (std::find(derives.begin(), derives.end(), derive_name(path)) != derives.end()) continue;
@@ -211,7 +212,7 @@ TokenStream strip_attributes(TokenView view, const std::vector<std::string>& der
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (is_attribute_at(tokens, i)) {
       GroupRef brackets = *tokens[i + 1].group();
-      std::optional<std::vector<TokenStream>> paths;
+      syntax::Optional<std::vector<TokenStream>> paths;
       if (!brackets.stream.empty() && brackets.stream[0].is_ident(helper)) {
         ++i;
       } else if (item_level && (paths = derive_paths(brackets))) {

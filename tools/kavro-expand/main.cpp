@@ -15,7 +15,6 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -26,6 +25,7 @@
 #include "item_finder.h"
 #include "lib.h"
 #include "syntax/lexer.h"
+#include "syntax/optional.h"
 #include "syntax/source_map.h"
 
 namespace {
@@ -39,13 +39,13 @@ constexpr const char* kUsage =
 const std::vector<std::string> kOurDerives = {"Serialize", "Deserialize"};
 constexpr std::string_view kHelperAttribute = "kavro";
 
-std::optional<internals::DeriveKind> derive_named(const std::string& name) {
+syntax::Optional<internals::DeriveKind> derive_named(const std::string& name) {
   if (name == "Serialize") return internals::DeriveKind::Serialize;
   if (name == "Deserialize") return internals::DeriveKind::Deserialize;
   return std::nullopt;
 }
 
-std::optional<std::string> read_input(const std::string& path) {
+syntax::Optional<std::string> read_input(const std::string& path) {
   std::ostringstream text;
   if (path == "-") {
     text << std::cin.rdbuf();
@@ -67,13 +67,13 @@ void print_error(std::ostream& out, const syntax::Error& error, const syntax::So
 
 struct Outcome {
   int status = 0;
-  std::optional<syntax::TokenStream> expansion;
+  syntax::Optional<syntax::TokenStream> expansion;
 };
 
 // Runs one derive; its errors or panic go to `diagnostics`.
 Outcome run_derive(internals::DeriveKind kind, const kavro_expand::FoundItem& item, const syntax::SourceMap& map,
                    const std::string& file, std::ostream& diagnostics) {
-  std::optional<syntax::Result<syntax::TokenStream>> result;
+  syntax::Optional<syntax::Result<syntax::TokenStream>> result;
   try {
     result.emplace(expand_derive(kind, item.tokens));
   } catch (const std::exception& e) {
@@ -89,7 +89,7 @@ Outcome run_derive(internals::DeriveKind kind, const kavro_expand::FoundItem& it
 
 // The derives to run on an item: the one forced, or ours among those it names.
 std::vector<std::pair<std::string, internals::DeriveKind>> derives_of(const kavro_expand::FoundItem& item,
-                                                                      const std::optional<std::string>& forced) {
+                                                                      const syntax::Optional<std::string>& forced) {
   std::vector<std::pair<std::string, internals::DeriveKind>> out;
   for (const auto& name : forced ? std::vector<std::string>{*forced} : item.derives) {
     if (auto kind = derive_named(name)) out.emplace_back(name, *kind);
@@ -97,7 +97,7 @@ std::vector<std::pair<std::string, internals::DeriveKind>> derives_of(const kavr
   return out;
 }
 
-int print_expansions(const syntax::TokenStream& tokens, const std::optional<std::string>& forced,
+int print_expansions(const syntax::TokenStream& tokens, const syntax::Optional<std::string>& forced,
                      const syntax::SourceMap& map, const std::string& file) {
   int status = 0;
   for (const auto& item : kavro_expand::find_items(tokens)) {
@@ -132,7 +132,7 @@ int print_as_source(const syntax::TokenStream& tokens, const syntax::SourceMap& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> forced;
+  syntax::Optional<std::string> forced;
   bool as_source = false;
   std::string path;
   bool usage_error = false;

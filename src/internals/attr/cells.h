@@ -4,12 +4,12 @@
 // of the accepted occurrence for checks that run after the reading.
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "internals/model_fwd.h"
 #include "internals/symbol.h"
+#include "syntax/optional.h"
 #include "syntax/result.h"
 #include "syntax/to_tokens.h"
 #include "syntax/token.h"
@@ -40,7 +40,7 @@ class Attr {
   }
 
   template <syntax::WritesTokens Object>
-  void set_opt(const Object& object, std::optional<T> value) {
+  void set_opt(const Object& object, syntax::Optional<T> value) {
     if (value) set(object, std::move(*value));
   }
 
@@ -50,9 +50,9 @@ class Attr {
     if (!value_) value_.emplace(std::move(value));
   }
 
-  std::optional<T> get() && { return std::move(value_); }
+  syntax::Optional<T> get() && { return std::move(value_); }
 
-  std::optional<std::pair<syntax::TokenStream, T>> get_with_tokens() && {
+  syntax::Optional<std::pair<syntax::TokenStream, T>> get_with_tokens() && {
     if (!value_) return std::nullopt;
     return std::pair<syntax::TokenStream, T>(std::move(tokens_), std::move(*value_));
   }
@@ -65,7 +65,7 @@ class Attr {
   const ctxt::Ctxt* ctxt_;
   symbol::Symbol name_;
   syntax::TokenStream tokens_;
-  std::optional<T> value_;
+  syntax::Optional<T> value_;
 };
 
 // A flag: present or absent, with the same duplicate rule as `Attr`.
@@ -107,7 +107,7 @@ class VecAttr {
   }
 
   // The single value; several values are one error and count as none.
-  std::optional<T> at_most_one() && {
+  syntax::Optional<T> at_most_one() && {
     if (values_.size() > 1) {
       report_duplicate(*ctxt_, name_, duplicate_tokens_);
       return std::nullopt;

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "internals/ctxt.h"
 #include "internals/symbol.h"
+#include "syntax/optional.h"
+#include "testing/optional_printer.h"
 
 namespace internals::attr {
 namespace {
@@ -122,9 +123,9 @@ TEST(Cells, SetIfNoneIsSilentAndCountsAsAValue) {
 TEST(Cells, SetOptWithoutValueLeavesTheCellAlone) {
   ctxt::Ctxt cx;
   auto cell = Attr<std::string>::none(cx, symbol::RENAME);
-  cell.set_opt(key_at(1), std::optional<std::string>());
-  cell.set_opt(key_at(2), std::optional<std::string>("a"));
-  cell.set_opt(key_at(3), std::optional<std::string>());
+  cell.set_opt(key_at(1), syntax::Optional<std::string>());
+  cell.set_opt(key_at(2), syntax::Optional<std::string>("a"));
+  cell.set_opt(key_at(3), syntax::Optional<std::string>());
   auto kept = std::move(cell).get_with_tokens();
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->second, "a");
@@ -148,7 +149,7 @@ TEST(Cells, FlagSetTwiceReportsOnceAndStaysTrue) {
 TEST(Cells, AtMostOneReportsOnceAtTheSecondOccurrence) {
   struct Case {
     int occurrences;
-    std::optional<std::string> value;
+    syntax::Optional<std::string> value;
     std::vector<Recorded> errors;
   };
   const Case cases[] = {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "internals/attr/rename_all_rules.h"
 #include "internals/model_fwd.h"
 #include "internals/name.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 #include "syntax/type.h"
 
@@ -79,8 +79,8 @@ class Container {
   const Default& default_() const { return default_value_; }
   RenameAllRules rename_all_rules() const { return rename_all_rules_; }
   RenameAllRules rename_all_fields_rules() const { return rename_all_fields_rules_; }
-  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
-  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
+  syntax::Optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
+  syntax::Optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
   const TagType& tag() const { return tag_; }
   const syntax::Type* type_from() const { return ptr(type_from_); }
   const syntax::Type* type_try_from() const { return ptr(type_try_from_); }
@@ -89,7 +89,7 @@ class Container {
   Identifier identifier() const { return identifier_; }
   const syntax::Path* custom_kavro_path() const { return ptr(custom_kavro_path_); }
   bool is_packed() const { return is_packed_; }
-  std::optional<std::string_view> expecting() const {
+  syntax::Optional<std::string_view> expecting() const {
     if (!expecting_) return std::nullopt;
     return std::string_view(*expecting_);
   }
@@ -99,7 +99,7 @@ class Container {
   explicit Container(name::MultiName name) : name_(std::move(name)) {}
 
   template <class T>
-  static const T* ptr(const std::optional<T>& value) {
+  static const T* ptr(const syntax::Optional<T>& value) {
     return value ? &*value : nullptr;
   }
 
@@ -109,17 +109,17 @@ class Container {
   Default default_value_ = Default::none();
   RenameAllRules rename_all_rules_;
   RenameAllRules rename_all_fields_rules_;
-  std::optional<Predicates> ser_bound_;
-  std::optional<Predicates> de_bound_;
+  syntax::Optional<Predicates> ser_bound_;
+  syntax::Optional<Predicates> de_bound_;
   TagType tag_ = TagType::external();
-  std::optional<syntax::Type> type_from_;
-  std::optional<syntax::Type> type_try_from_;
-  std::optional<syntax::Type> type_into_;
-  std::optional<syntax::Path> remote_;
+  syntax::Optional<syntax::Type> type_from_;
+  syntax::Optional<syntax::Type> type_try_from_;
+  syntax::Optional<syntax::Type> type_into_;
+  syntax::Optional<syntax::Path> remote_;
   Identifier identifier_ = Identifier::No;
-  std::optional<syntax::Path> custom_kavro_path_;
+  syntax::Optional<syntax::Path> custom_kavro_path_;
   bool is_packed_ = false;
-  std::optional<std::string> expecting_;
+  syntax::Optional<std::string> expecting_;
   bool non_exhaustive_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/model_test_support.h"
+#include "testing/optional_printer.h"
 
 namespace internals::attr {
 namespace {

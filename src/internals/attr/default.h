@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "syntax/expr.h"
+#include "syntax/optional.h"
 
 namespace internals::attr {
 
@@ -26,10 +26,10 @@ class Default {
   const syntax::ExprPath* path() const { return path_ ? &*path_ : nullptr; }
 
  private:
-  Default(Kind kind, std::optional<syntax::ExprPath> path) : kind_(kind), path_(std::move(path)) {}
+  Default(Kind kind, syntax::Optional<syntax::ExprPath> path) : kind_(kind), path_(std::move(path)) {}
 
   Kind kind_;
-  std::optional<syntax::ExprPath> path_;
+  syntax::Optional<syntax::ExprPath> path_;
 };
 
 }  // namespace internals::attr

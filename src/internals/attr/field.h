@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <set>
 #include <span>
 
@@ -20,6 +19,7 @@
 #include "syntax/box.h"
 #include "syntax/expr.h"
 #include "syntax/lifetime.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace syntax {
@@ -31,14 +31,14 @@ namespace internals::attr {
 // What few fields set, which a field keeps out of line: one that sets none of
 // it, as most do, holds no box and so no room for any of it.
 struct RareFieldValues {
-  std::optional<syntax::ExprPath> skip_serializing_if;
+  syntax::Optional<syntax::ExprPath> skip_serializing_if;
   Default default_value = Default::none();
-  std::optional<syntax::ExprPath> serialize_with;
-  std::optional<syntax::ExprPath> deserialize_with;
-  std::optional<Predicates> ser_bound;
-  std::optional<Predicates> de_bound;
+  syntax::Optional<syntax::ExprPath> serialize_with;
+  syntax::Optional<syntax::ExprPath> deserialize_with;
+  syntax::Optional<Predicates> ser_bound;
+  syntax::Optional<Predicates> de_bound;
   std::set<syntax::Lifetime> borrowed_lifetimes;
-  std::optional<syntax::ExprPath> getter;
+  syntax::Optional<syntax::ExprPath> getter;
 };
 KAVRO_DECLARE_BOXED(RareFieldValues);
 
@@ -65,8 +65,8 @@ class Field {
   const Default& default_() const { return rare().default_value; }
   const syntax::ExprPath* serialize_with() const { return ptr(rare().serialize_with); }
   const syntax::ExprPath* deserialize_with() const { return ptr(rare().deserialize_with); }
-  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(rare().ser_bound); }
-  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(rare().de_bound); }
+  syntax::Optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(rare().ser_bound); }
+  syntax::Optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(rare().de_bound); }
   const std::set<syntax::Lifetime>& borrowed_lifetimes() const { return rare().borrowed_lifetimes; }
   const syntax::ExprPath* getter() const { return ptr(rare().getter); }
   bool flatten() const { return flatten_; }
@@ -76,7 +76,7 @@ class Field {
   explicit Field(name::MultiName name) : name_(std::move(name)) {}
 
   template <class T>
-  static const T* ptr(const std::optional<T>& value) {
+  static const T* ptr(const syntax::Optional<T>& value) {
     return value ? &*value : nullptr;
   }
 
@@ -85,7 +85,7 @@ class Field {
   static const RareFieldValues& no_rare_values();
 
   name::MultiName name_;
-  std::optional<syntax::Box<RareFieldValues>> rare_;
+  syntax::Optional<syntax::Box<RareFieldValues>> rare_;
   bool skip_serializing_ = false;
   bool skip_deserializing_ = false;
   bool flatten_ = false;

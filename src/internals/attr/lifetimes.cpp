@@ -68,8 +68,8 @@ void children(const syntax::Type& ty, std::vector<TypeWork>& out, std::set<synta
 
 }  // namespace
 
-std::optional<std::set<syntax::Lifetime>> borrowable_lifetimes(const ctxt::Ctxt& cx, std::string_view name,
-                                                               const syntax::Field& field) {
+syntax::Optional<std::set<syntax::Lifetime>> borrowable_lifetimes(const ctxt::Ctxt& cx, std::string_view name,
+                                                                  const syntax::Field& field) {
   std::set<syntax::Lifetime> lifetimes;
   collect_lifetimes(field.ty, lifetimes);
   if (lifetimes.empty()) {

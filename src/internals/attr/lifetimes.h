@@ -4,11 +4,11 @@
 // bounds generated from them; a lifetime met twice keeps its first span.
 #pragma once
 
-#include <optional>
 #include <set>
 #include <string_view>
 
 #include "internals/model_fwd.h"
+#include "syntax/optional.h"
 #include "syntax/token.h"
 
 namespace syntax {
@@ -21,8 +21,8 @@ namespace internals::attr {
 
 // Every lifetime of the field's type; none at all records "field `{name}`
 // has no lifetimes to borrow" against the whole field and gives nullopt.
-std::optional<std::set<syntax::Lifetime>> borrowable_lifetimes(const ctxt::Ctxt& cx, std::string_view name,
-                                                               const syntax::Field& field);
+syntax::Optional<std::set<syntax::Lifetime>> borrowable_lifetimes(const ctxt::Ctxt& cx, std::string_view name,
+                                                                  const syntax::Field& field);
 
 // Adds the lifetimes written in `ty`, in source order. Function pointers,
 // trait objects and `impl Trait` are not looked into: a lifetime there is

@@ -8,6 +8,7 @@
 
 #include "internals/ctxt.h"
 #include "syntax/parse.h"
+#include "testing/optional_printer.h"
 #include "testing/parse_test_support.h"
 
 namespace internals::attr {

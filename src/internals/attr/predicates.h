@@ -2,11 +2,11 @@
 // containers, variants and fields.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "syntax/generics.h"
+#include "syntax/optional.h"
 
 namespace internals::attr {
 
@@ -15,7 +15,8 @@ namespace internals::attr {
 using Predicates = std::vector<syntax::WherePredicate>;
 
 // The accessors' view of an optional predicate list.
-inline std::optional<std::span<const syntax::WherePredicate>> view_of(const std::optional<Predicates>& predicates) {
+inline syntax::Optional<std::span<const syntax::WherePredicate>> view_of(
+    const syntax::Optional<Predicates>& predicates) {
   if (!predicates) return std::nullopt;
   return std::span<const syntax::WherePredicate>(*predicates);
 }

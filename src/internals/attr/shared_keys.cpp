@@ -42,7 +42,7 @@ syntax::Status set_rename_rules(const ctxt::Ctxt& cx, symbol::Symbol key, syntax
 }
 
 void set_multiple_renames(const syntax::NestedMeta& meta,
-                          std::pair<std::optional<syntax::LitStr>, std::vector<syntax::LitStr>> sides,
+                          std::pair<syntax::Optional<syntax::LitStr>, std::vector<syntax::LitStr>> sides,
                           Attr<name::Name>& ser_name, Attr<name::Name>& de_name, VecAttr<name::Name>& aliases) {
   auto& [ser, de] = sides;
   if (ser) ser_name.set(meta.path, name_of(*ser));
@@ -55,7 +55,7 @@ void set_multiple_renames(const syntax::NestedMeta& meta,
 namespace {
 
 // The predicates of a `bound` side without their separators.
-std::optional<Predicates> predicates_of(std::optional<syntax::WherePredicates> list) {
+syntax::Optional<Predicates> predicates_of(syntax::Optional<syntax::WherePredicates> list) {
   if (!list) return std::nullopt;
   Predicates out;
   out.reserve(list->size());

@@ -3,13 +3,13 @@
 // reads its value and sets the cells it was given.
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "internals/attr/predicates.h"
 #include "internals/model_fwd.h"
 #include "internals/symbol.h"
+#include "syntax/optional.h"
 #include "syntax/result.h"
 
 namespace syntax {
@@ -44,7 +44,7 @@ syntax::Status set_rename_rules(const ctxt::Ctxt& cx, symbol::Symbol key, syntax
 // name; every deserialize literal, in written order, offers itself as the
 // deserialize name (the first one wins, silently) and joins the aliases.
 void set_multiple_renames(const syntax::NestedMeta& meta,
-                          std::pair<std::optional<syntax::LitStr>, std::vector<syntax::LitStr>> sides,
+                          std::pair<syntax::Optional<syntax::LitStr>, std::vector<syntax::LitStr>> sides,
                           Attr<name::Name>& ser_name, Attr<name::Name>& de_name, VecAttr<name::Name>& aliases);
 
 // `bound = "..."` or `bound(serialize = "...", deserialize = "...")` of a

@@ -19,11 +19,12 @@ namespace internals::attr {
 
 using syntax::LitStr;
 using syntax::NestedMeta;
+using syntax::Optional;
 using syntax::Result;
 using syntax::Status;
 
-Result<std::optional<LitStr>> get_lit_str2(const ctxt::Ctxt& cx, symbol::Symbol key, symbol::Symbol item_name,
-                                           NestedMeta& meta) {
+Result<Optional<LitStr>> get_lit_str2(const ctxt::Ctxt& cx, symbol::Symbol key, symbol::Symbol item_name,
+                                      NestedMeta& meta) {
   syntax::Parser* input = KAVRO_TRY(meta.value());
   syntax::Expr expr = KAVRO_TRY(syntax::parse_expr(*input));
   // A value that came through a macro's `$e:expr` sits in invisible groups;
@@ -32,7 +33,7 @@ Result<std::optional<LitStr>> get_lit_str2(const ctxt::Ctxt& cx, symbol::Symbol 
   while (const auto* group = value->as<syntax::ExprGroup>()) value = group->expr.get();
   if (const auto* lit = value->as<syntax::ExprLit>()) {
     if (const syntax::Literal* token = lit->literal()) {
-      if (std::optional<LitStr> string = LitStr::from(*token)) {
+      if (Optional<LitStr> string = LitStr::from(*token)) {
         if (!string->suffix().empty()) {
           cx.error_spanned_by(*string, syntax::format("unexpected suffix `{}` on string literal", string->suffix()));
         }
@@ -42,10 +43,10 @@ Result<std::optional<LitStr>> get_lit_str2(const ctxt::Ctxt& cx, symbol::Symbol 
   }
   cx.error_spanned_by(expr,
                       syntax::format("expected kavro {} attribute to be a string: `{} = \"...\"`", key, item_name));
-  return std::optional<LitStr>();
+  return Optional<LitStr>();
 }
 
-Result<std::optional<LitStr>> get_lit_str(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
+Result<Optional<LitStr>> get_lit_str(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
   return get_lit_str2(cx, key, key, meta);
 }
 
@@ -55,7 +56,7 @@ Result<SerAndDe<T>> get_ser_and_de(const ctxt::Ctxt& cx, symbol::Symbol key, Sid
   SerAndDe<T> sides{VecAttr<T>::none(cx, key), VecAttr<T>::none(cx, key)};
   syntax::Lookahead lookahead(meta.input);
   if (lookahead.peek_punct("=")) {
-    std::optional<T> value = KAVRO_TRY(read_side(cx, key, key, meta));
+    Optional<T> value = KAVRO_TRY(read_side(cx, key, key, meta));
     if (value) {
       sides.first.insert(meta.path, *value);
       sides.second.insert(meta.path, std::move(*value));
@@ -73,7 +74,7 @@ Result<SerAndDe<T>> get_ser_and_de(const ctxt::Ctxt& cx, symbol::Symbol key, Sid
         return inner.error(
             syntax::format("malformed {} attribute, expected `{}(serialize = ..., deserialize = ...)`", key, key));
       }
-      std::optional<T> value = KAVRO_TRY(read_side(cx, key, item_name, inner));
+      Optional<T> value = KAVRO_TRY(read_side(cx, key, item_name, inner));
       if (value) side->insert(inner.path, std::move(*value));
       return syntax::ok_status();
     }));
@@ -87,18 +88,17 @@ template Result<SerAndDe<LitStr>> get_ser_and_de(const ctxt::Ctxt&, symbol::Symb
 template Result<SerAndDe<syntax::WherePredicates>> get_ser_and_de(const ctxt::Ctxt&, symbol::Symbol,
                                                                   SideReader<syntax::WherePredicates>, NestedMeta&);
 
-Result<std::pair<std::optional<LitStr>, std::optional<LitStr>>> get_renames(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                                            NestedMeta& meta) {
+Result<std::pair<Optional<LitStr>, Optional<LitStr>>> get_renames(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                                  NestedMeta& meta) {
   auto [ser, de] = KAVRO_TRY(get_ser_and_de<LitStr>(cx, key, &get_lit_str2, meta));
-  std::optional<LitStr> ser_name = std::move(ser).at_most_one();
-  std::optional<LitStr> de_name = std::move(de).at_most_one();
+  Optional<LitStr> ser_name = std::move(ser).at_most_one();
+  Optional<LitStr> de_name = std::move(de).at_most_one();
   return std::pair(std::move(ser_name), std::move(de_name));
 }
 
-Result<std::pair<std::optional<LitStr>, std::vector<LitStr>>> get_multiple_renames(const ctxt::Ctxt& cx,
-                                                                                   NestedMeta& meta) {
+Result<std::pair<Optional<LitStr>, std::vector<LitStr>>> get_multiple_renames(const ctxt::Ctxt& cx, NestedMeta& meta) {
   auto [ser, de] = KAVRO_TRY(get_ser_and_de<LitStr>(cx, symbol::RENAME, &get_lit_str2, meta));
-  std::optional<LitStr> ser_name = std::move(ser).at_most_one();
+  Optional<LitStr> ser_name = std::move(ser).at_most_one();
   return std::pair(std::move(ser_name), std::move(de).get());
 }
 
@@ -106,25 +106,25 @@ namespace {
 
 // `parse_lit_into_where` in the shape of a side reader: it always has a
 // value, the empty list standing for an unusable one.
-Result<std::optional<syntax::WherePredicates>> where_side(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                          symbol::Symbol item_name, NestedMeta& meta) {
+Result<Optional<syntax::WherePredicates>> where_side(const ctxt::Ctxt& cx, symbol::Symbol key, symbol::Symbol item_name,
+                                                     NestedMeta& meta) {
   syntax::WherePredicates predicates = KAVRO_TRY(parse_lit_into_where(cx, key, item_name, meta));
-  return std::optional<syntax::WherePredicates>(std::move(predicates));
+  return Optional<syntax::WherePredicates>(std::move(predicates));
 }
 
 }  // namespace
 
-Result<std::pair<std::optional<syntax::WherePredicates>, std::optional<syntax::WherePredicates>>> get_where_predicates(
+Result<std::pair<Optional<syntax::WherePredicates>, Optional<syntax::WherePredicates>>> get_where_predicates(
     const ctxt::Ctxt& cx, NestedMeta& meta) {
   auto [ser, de] = KAVRO_TRY(get_ser_and_de<syntax::WherePredicates>(cx, symbol::BOUND, &where_side, meta));
-  std::optional<syntax::WherePredicates> ser_bound = std::move(ser).at_most_one();
-  std::optional<syntax::WherePredicates> de_bound = std::move(de).at_most_one();
+  Optional<syntax::WherePredicates> ser_bound = std::move(ser).at_most_one();
+  Optional<syntax::WherePredicates> de_bound = std::move(de).at_most_one();
   return std::pair(std::move(ser_bound), std::move(de_bound));
 }
 
 Result<syntax::WherePredicates> parse_lit_into_where(const ctxt::Ctxt& cx, symbol::Symbol key, symbol::Symbol item_name,
                                                      NestedMeta& meta) {
-  std::optional<LitStr> string = KAVRO_TRY(get_lit_str2(cx, key, item_name, meta));
+  Optional<LitStr> string = KAVRO_TRY(get_lit_str2(cx, key, item_name, meta));
   if (!string) return syntax::WherePredicates();
   Result<syntax::WherePredicates> predicates = string->parse_where_predicates();
   if (!predicates.ok()) {
@@ -134,16 +134,16 @@ Result<syntax::WherePredicates> parse_lit_into_where(const ctxt::Ctxt& cx, symbo
   return std::move(predicates).value();
 }
 
-Result<std::optional<syntax::Type>> parse_lit_into_ty(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
-  std::optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, key, meta));
-  if (!string) return std::optional<syntax::Type>();
+Result<Optional<syntax::Type>> parse_lit_into_ty(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
+  Optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, key, meta));
+  if (!string) return Optional<syntax::Type>();
   Result<syntax::Type> ty = string->parse_type();
   if (!ty.ok()) {
     cx.error_spanned_by(*string,
                         syntax::format("failed to parse type: {} = {}", key, syntax::debug_str(string->value())));
-    return std::optional<syntax::Type>();
+    return Optional<syntax::Type>();
   }
-  return std::optional<syntax::Type>(std::move(ty).value());
+  return Optional<syntax::Type>(std::move(ty).value());
 }
 
 namespace {
@@ -151,31 +151,31 @@ namespace {
 // The string's content as a path in type or in expression position, as
 // `parse` reads it; both report a failure alike.
 template <class P>
-Result<std::optional<P>> parse_lit_into_any_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta,
-                                                 Result<P> (LitStr::*parse)() const) {
-  std::optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, key, meta));
-  if (!string) return std::optional<P>();
+Result<Optional<P>> parse_lit_into_any_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta,
+                                            Result<P> (LitStr::*parse)() const) {
+  Optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, key, meta));
+  if (!string) return Optional<P>();
   Result<P> path = ((*string).*parse)();
   if (!path.ok()) {
     cx.error_spanned_by(*string, syntax::format("failed to parse path: {}", syntax::debug_str(string->value())));
-    return std::optional<P>();
+    return Optional<P>();
   }
-  return std::optional<P>(std::move(path).value());
+  return Optional<P>(std::move(path).value());
 }
 
 }  // namespace
 
-Result<std::optional<syntax::Path>> parse_lit_into_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
+Result<Optional<syntax::Path>> parse_lit_into_path(const ctxt::Ctxt& cx, symbol::Symbol key, NestedMeta& meta) {
   return parse_lit_into_any_path(cx, key, meta, &LitStr::parse_path);
 }
 
-Result<std::optional<syntax::ExprPath>> parse_lit_into_expr_path(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                                 NestedMeta& meta) {
+Result<Optional<syntax::ExprPath>> parse_lit_into_expr_path(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                            NestedMeta& meta) {
   return parse_lit_into_any_path(cx, key, meta, &LitStr::parse_expr_path);
 }
 
 Result<std::set<syntax::Lifetime>> parse_lit_into_lifetimes(const ctxt::Ctxt& cx, NestedMeta& meta) {
-  std::optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, symbol::BORROW, meta));
+  Optional<LitStr> string = KAVRO_TRY(get_lit_str(cx, symbol::BORROW, meta));
   if (!string) return std::set<syntax::Lifetime>();
 
   // `'a + 'b`, a trailing `+` allowed. A repeat is reported as it is met, so

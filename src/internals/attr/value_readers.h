@@ -11,7 +11,6 @@
 // parser's error, which ends the reading of that attribute.
 #pragma once
 
-#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "internals/model_fwd.h"
 #include "internals/symbol.h"
 #include "syntax/generics.h"
+#include "syntax/optional.h"
 #include "syntax/result.h"
 
 namespace syntax {
@@ -39,17 +39,17 @@ class VecAttr;
 // records "expected kavro {key} attribute to be a string: `{item_name} =
 // \"...\"`" and gives nullopt. `item_name` differs from `key` inside the
 // two-sided form, where it is `serialize` or `deserialize`.
-syntax::Result<std::optional<syntax::LitStr>> get_lit_str2(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                           symbol::Symbol item_name, syntax::NestedMeta& meta);
+syntax::Result<syntax::Optional<syntax::LitStr>> get_lit_str2(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                              symbol::Symbol item_name, syntax::NestedMeta& meta);
 
 // `get_lit_str2` with the key as its own item name.
-syntax::Result<std::optional<syntax::LitStr>> get_lit_str(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                          syntax::NestedMeta& meta);
+syntax::Result<syntax::Optional<syntax::LitStr>> get_lit_str(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                             syntax::NestedMeta& meta);
 
 // A reader of one side's value, shaped like `get_lit_str2`.
 template <class T>
-using SideReader = syntax::Result<std::optional<T>> (*)(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                        symbol::Symbol item_name, syntax::NestedMeta& meta);
+using SideReader = syntax::Result<syntax::Optional<T>> (*)(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                           symbol::Symbol item_name, syntax::NestedMeta& meta);
 
 // The two cells of a two-sided key, (serialize side, deserialize side).
 template <class T>
@@ -65,16 +65,16 @@ syntax::Result<SerAndDe<T>> get_ser_and_de(const ctxt::Ctxt& cx, symbol::Symbol 
                                            syntax::NestedMeta& meta);
 
 // A two-sided string key: each side given at most once.
-syntax::Result<std::pair<std::optional<syntax::LitStr>, std::optional<syntax::LitStr>>> get_renames(
+syntax::Result<std::pair<syntax::Optional<syntax::LitStr>, syntax::Optional<syntax::LitStr>>> get_renames(
     const ctxt::Ctxt& cx, symbol::Symbol key, syntax::NestedMeta& meta);
 
 // `rename` of a variant or field: the deserialize side may be given several
 // times and keeps every value in source order.
-syntax::Result<std::pair<std::optional<syntax::LitStr>, std::vector<syntax::LitStr>>> get_multiple_renames(
+syntax::Result<std::pair<syntax::Optional<syntax::LitStr>, std::vector<syntax::LitStr>>> get_multiple_renames(
     const ctxt::Ctxt& cx, syntax::NestedMeta& meta);
 
 // `bound`: a present but empty list (`bound = ""`) differs from nullopt.
-syntax::Result<std::pair<std::optional<syntax::WherePredicates>, std::optional<syntax::WherePredicates>>>
+syntax::Result<std::pair<syntax::Optional<syntax::WherePredicates>, syntax::Optional<syntax::WherePredicates>>>
 get_where_predicates(const ctxt::Ctxt& cx, syntax::NestedMeta& meta);
 
 // The string's content as where-predicates; no usable value gives the empty
@@ -83,17 +83,17 @@ syntax::Result<syntax::WherePredicates> parse_lit_into_where(const ctxt::Ctxt& c
                                                              symbol::Symbol item_name, syntax::NestedMeta& meta);
 
 // The string's content as a type: `from = "Vec<u8>"`.
-syntax::Result<std::optional<syntax::Type>> parse_lit_into_ty(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                              syntax::NestedMeta& meta);
+syntax::Result<syntax::Optional<syntax::Type>> parse_lit_into_ty(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                                 syntax::NestedMeta& meta);
 
 // The string's content as a path written as in type position: `remote = "a::B<T>"`.
-syntax::Result<std::optional<syntax::Path>> parse_lit_into_path(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                                syntax::NestedMeta& meta);
+syntax::Result<syntax::Optional<syntax::Path>> parse_lit_into_path(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                                   syntax::NestedMeta& meta);
 
 // The string's content as a path written as in expression position:
 // `with = "a::f::<T>"`, `default = "<T as Tr>::make"`.
-syntax::Result<std::optional<syntax::ExprPath>> parse_lit_into_expr_path(const ctxt::Ctxt& cx, symbol::Symbol key,
-                                                                         syntax::NestedMeta& meta);
+syntax::Result<syntax::Optional<syntax::ExprPath>> parse_lit_into_expr_path(const ctxt::Ctxt& cx, symbol::Symbol key,
+                                                                            syntax::NestedMeta& meta);
 
 // `borrow = "'a + 'b"`: the lifetimes, ordered by text. Empty when the value
 // was unusable (the reason recorded).

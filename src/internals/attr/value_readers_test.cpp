@@ -27,12 +27,12 @@ enum class Reader { Renames, MultipleRenames, Bounds, Borrow, Type, Path, ExprPa
 
 // The value a reader gave, as text: `-` for none, `[...]` for a present
 // list (so a present empty list reads `[]`).
-std::string show(const std::optional<syntax::LitStr>& lit) { return lit ? lit->value() : "-"; }
-std::string show(const std::optional<syntax::WherePredicates>& predicates) {
+std::string show(const syntax::Optional<syntax::LitStr>& lit) { return lit ? lit->value() : "-"; }
+std::string show(const syntax::Optional<syntax::WherePredicates>& predicates) {
   return predicates ? "[" + syntax::to_string(syntax::to_token_stream(*predicates)) + "]" : "-";
 }
 template <class Node>
-std::string show_tokens(const std::optional<Node>& node) {
+std::string show_tokens(const syntax::Optional<Node>& node) {
   return node ? syntax::to_string(syntax::to_token_stream(*node)) : "-";
 }
 
@@ -246,7 +246,7 @@ TEST(Readers, ParsedContentCarriesTheLiteralsSpan) {
   syntax::testing::Source source;
   syntax::TokenStream tokens = source.lex(R"(from = "Vec<(u8, u8)>")");
   ctxt::Ctxt cx;
-  std::optional<syntax::Type> ty;
+  syntax::Optional<syntax::Type> ty;
   syntax::Status status = syntax::parse_all(tokens, syntax::Span::call_site(), [&](syntax::Parser& input) {
     return syntax::parse_nested_meta(input, [&](syntax::NestedMeta& meta) -> syntax::Status {
       ty = KAVRO_TRY(parse_lit_into_ty(cx, symbol::FROM, meta));

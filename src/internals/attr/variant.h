@@ -4,7 +4,6 @@
 // renaming pass later applies the container's case rule to its names.
 #pragma once
 
-#include <optional>
 #include <set>
 #include <span>
 
@@ -14,6 +13,7 @@
 #include "internals/name.h"
 #include "syntax/expr.h"
 #include "syntax/lifetime.h"
+#include "syntax/optional.h"
 #include "syntax/path.h"
 
 namespace syntax {
@@ -28,7 +28,7 @@ namespace internals::attr {
 struct BorrowAttribute {
   syntax::Path path;
   // Absent for the bare key: the field's borrowable lifetimes are taken.
-  std::optional<std::set<syntax::Lifetime>> lifetimes;
+  syntax::Optional<std::set<syntax::Lifetime>> lifetimes;
 };
 
 class Variant {
@@ -43,8 +43,8 @@ class Variant {
   const name::MultiName& name() const { return name_; }
   const std::set<name::Name>& aliases() const { return name_.deserialize_aliases(); }
   RenameAllRules rename_all_rules() const { return rename_all_rules_; }
-  std::optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
-  std::optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
+  syntax::Optional<std::span<const syntax::WherePredicate>> ser_bound() const { return view_of(ser_bound_); }
+  syntax::Optional<std::span<const syntax::WherePredicate>> de_bound() const { return view_of(de_bound_); }
   bool skip_deserializing() const { return skip_deserializing_; }
   bool skip_serializing() const { return skip_serializing_; }
   bool other() const { return other_; }
@@ -60,14 +60,14 @@ class Variant {
 
   name::MultiName name_;
   RenameAllRules rename_all_rules_;
-  std::optional<Predicates> ser_bound_;
-  std::optional<Predicates> de_bound_;
+  syntax::Optional<Predicates> ser_bound_;
+  syntax::Optional<Predicates> de_bound_;
   bool skip_deserializing_ = false;
   bool skip_serializing_ = false;
   bool other_ = false;
-  std::optional<syntax::ExprPath> serialize_with_;
-  std::optional<syntax::ExprPath> deserialize_with_;
-  std::optional<BorrowAttribute> borrow_;
+  syntax::Optional<syntax::ExprPath> serialize_with_;
+  syntax::Optional<syntax::ExprPath> deserialize_with_;
+  syntax::Optional<BorrowAttribute> borrow_;
   bool untagged_ = false;
 };
 
