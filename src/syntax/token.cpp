@@ -1,6 +1,8 @@
 #include "syntax/token.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -103,6 +105,33 @@ void RecordArray::grow(size_t at_least) {
 
 // ---- TokenStream ----
 
+namespace {
+
+// Copies records and moves their texts' offsets by `shift`, in one pass:
+// most copies are of a few records, for which a call to memcpy costs more
+// than the copy. A record goes as two words, which the compiler does not
+// make of its fields by itself; in the first, the kind is the low byte and
+// the offset the high half.
+void copy_shifted(TokenRecord* target, const TokenRecord* source, uint32_t count, uint32_t shift) {
+  static_assert(offsetof(TokenRecord, kind) == 0 && offsetof(TokenRecord, x) == 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t shift_offset = uint64_t(shift) << 32;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint64_t words[2];
+      std::memcpy(words, source + i, sizeof words);
+      if (words[0] & 1) words[0] += shift_offset;  // has_text(kind)
+      std::memcpy(target + i, words, sizeof words);
+    }
+  } else {
+    std::memcpy(target, source, count * sizeof(TokenRecord));
+    for (uint32_t i = 0; i < count; ++i) {
+      if (has_text(target[i].kind)) target[i].x += shift;
+    }
+  }
+}
+
+}  // namespace
+
 uint32_t TokenStream::add_text(std::string_view text) {
   auto offset = static_cast<uint32_t>(pool_.size());
   pool_.append(text);
@@ -198,23 +227,29 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
 void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t end, TextRange texts) {
   if (begin == end) return;
   if (from == this) {
-    // The records would move under the copy as the vector grows.
-    TokenStream copy(TokenView(this, begin, end));
-    extend(std::move(copy));
+    copy_own_records(begin, end);
     return;
   }
   // The texts of a range of records lie in one range of the pool, which
   // moves in one piece, the records' offsets with it.
-  size_t first = records_.size();
-  records_.append(from->records_.data() + begin, end - begin);
-  if (texts.end <= texts.begin) return;
+  uint32_t count = end - begin;
   uint32_t shift = static_cast<uint32_t>(pool_.size()) - texts.begin;
-  pool_.append(from->pool_, texts.begin, texts.end - texts.begin);
-  if (shift == 0) return;
-  TokenRecord* target = records_.data() + first;
-  for (uint32_t i = 0; i < end - begin; ++i) {
-    if (has_text(target[i].kind)) target[i].x += shift;
+  if (texts.end > texts.begin) pool_.append(from->pool_.data() + texts.begin, texts.end - texts.begin);
+  TokenRecord* target = records_.append_uninitialized(count);
+  const TokenRecord* source = from->records_.data() + begin;
+  if (shift == 0) {
+    std::memcpy(target, source, count * sizeof(TokenRecord));
+    return;
   }
+  copy_shifted(target, source, count, shift);
+}
+
+// Out of line: a stream copies from itself rarely, and the copy it needs
+// would cost the common case its frame.
+[[gnu::noinline]] void TokenStream::copy_own_records(uint32_t begin, uint32_t end) {
+  // The records would move under the copy as the array grows.
+  TokenStream copy(TokenView(this, begin, end));
+  extend(std::move(copy));
 }
 
 void TokenStream::reserve(size_t records, size_t pool_bytes) {

@@ -176,6 +176,13 @@ class RecordArray {
     data_[size_++] = record;
   }
   void append(const TokenRecord* records, size_t count);
+  // Makes room for `count` more records at the end and returns where they go.
+  TokenRecord* append_uninitialized(size_t count) {
+    if (size_ + count > capacity_) grow(size_ + count);
+    TokenRecord* target = data_ + size_;
+    size_ += static_cast<uint32_t>(count);
+    return target;
+  }
   // The records go in front of the ones already here.
   void prepend(const TokenRecord* records, size_t count);
   void reserve(size_t count) {
@@ -368,6 +375,7 @@ class TokenStream {
   uint32_t add_text(std::string_view text);
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end);
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end, TextRange texts);
+  void copy_own_records(uint32_t begin, uint32_t end);
 
   RecordArray records_;
   std::string pool_;
