@@ -53,11 +53,6 @@ Group Group::make(Delimiter delimiter, TokenStream stream, Span span) {
 
 // ---- RecordArray ----
 
-RecordArray::RecordArray(RecordArray&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
 RecordArray& RecordArray::operator=(const RecordArray& other) {
   if (this != &other) {
     clear();
@@ -66,15 +61,6 @@ RecordArray& RecordArray::operator=(const RecordArray& other) {
   return *this;
 }
 
-RecordArray& RecordArray::operator=(RecordArray&& other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(size_, other.size_);
-  std::swap(capacity_, other.capacity_);
-  return *this;
-}
-
-RecordArray::~RecordArray() { std::free(data_); }
-
 void RecordArray::append(const TokenRecord* records, size_t count) {
   if (count == 0) return;
   reserve(size_ + count);
@@ -82,12 +68,11 @@ void RecordArray::append(const TokenRecord* records, size_t count) {
   size_ += static_cast<uint32_t>(count);
 }
 
-void RecordArray::prepend(const TokenRecord* records, size_t count) {
-  if (count == 0) return;
+TokenRecord* RecordArray::prepend_uninitialized(size_t count) {
   reserve(size_ + count);
   std::memmove(data_ + count, data_, size_ * sizeof(TokenRecord));
-  std::memcpy(data_, records, count * sizeof(TokenRecord));
   size_ += static_cast<uint32_t>(count);
+  return data_;
 }
 
 void RecordArray::grow(size_t at_least) {
@@ -112,7 +97,8 @@ namespace {
 // than the copy. A record goes as two words, which the compiler does not
 // make of its fields by itself; in the first, the kind is the low byte and
 // the offset the high half.
-void copy_shifted(TokenRecord* target, const TokenRecord* source, uint32_t count, uint32_t shift) {
+[[gnu::always_inline]] inline void copy_shifted(TokenRecord* target, const TokenRecord* source, uint32_t count,
+                                               uint32_t shift) {
   static_assert(offsetof(TokenRecord, kind) == 0 && offsetof(TokenRecord, x) == 4);
   if constexpr (std::endian::native == std::endian::little) {
     uint64_t shift_offset = uint64_t(shift) << 32;
@@ -168,42 +154,93 @@ uint32_t TokenStream::open_group(Delimiter delimiter, Span span, Span open_span)
 
 void TokenStream::close_group(uint32_t open, Span close_span) {
   auto close = record_count();
-  records_[open].x = close - open;
-  records_.push_back(TokenRecord{RecordKind::Close, records_[open].a, 0, 0, close - open, close_span.handle, Span()});
+  TokenRecord& opening = record_at(open);
+  opening.x = close - open;
+  records_.push_back(TokenRecord{RecordKind::Close, opening.a, 0, 0, close - open, close_span.handle, Span()});
 }
 
 void TokenStream::close_group(uint32_t open, Span close_span, Span whole_span) {
-  records_[open].span = whole_span;
+  record_at(open).span = whole_span;
   close_group(open, close_span);
 }
+
+struct TokenStream::FrontPiece {
+  TokenStream tokens;
+  FrontPiece* next;
+};
 
 void TokenStream::extend(TokenStream&& given) {
   // Held here, so that its memory is freed on return whichever way it went:
   // a stream handed over is never needed again.
   TokenStream other = std::move(given);
-  if (records_.empty()) {
-    records_ = std::move(other.records_);
-    pool_ = std::move(other.pool_);
+  if (empty()) {
+    *this = std::move(other);
     return;
   }
-  if (other.records_.size() <= records_.size()) {
+  if (other.record_count() <= record_count()) {
     extend(other.view());
     return;
   }
-  // The larger stream stays where it is: this one's records move in front
-  // of its records and this one's texts after its texts.
-  auto shift = static_cast<uint32_t>(other.pool_.size());
-  other.pool_.append(pool_);
-  other.records_.prepend(records_.data(), records_.size());
-  TokenRecord* moved = other.records_.data();
-  for (uint32_t i = 0; i < records_.size(); ++i) {
-    if (has_text(moved[i].kind)) moved[i].x += shift;
+  // The larger stream's records stay where they are, and this stream's
+  // tokens go in front of them, before any it keeps there already.
+  other.front_ = new FrontPiece{std::move(*this), other.front_};
+  other.front_count_ += other.front_->tokens.record_count();
+  *this = std::move(other);
+}
+
+void TokenStream::put_front_in_place() const {
+  FrontPiece* pieces = std::exchange(front_, nullptr);
+  uint32_t count = std::exchange(front_count_, 0);
+  size_t bytes = pool_.size();
+  for (FrontPiece* piece = pieces; piece != nullptr; piece = piece->next) {
+    piece->tokens.put_together();
+    bytes += piece->tokens.pool_.size();
   }
-  records_ = std::move(other.records_);
-  pool_ = std::move(other.pool_);
+  pool_.reserve(bytes);
+  // One move of these records makes the room for all the pieces, whose
+  // texts go after these texts.
+  TokenRecord* target = records_.prepend_uninitialized(count);
+  while (pieces != nullptr) {
+    const TokenStream& tokens = pieces->tokens;
+    copy_shifted(target, tokens.records_.data(), tokens.records_.size(), static_cast<uint32_t>(pool_.size()));
+    target += tokens.records_.size();
+    pool_.append(tokens.pool_);
+    delete std::exchange(pieces, pieces->next);
+  }
+}
+
+void TokenStream::drop_front() {
+  while (front_ != nullptr) delete std::exchange(front_, front_->next);
+  front_count_ = 0;
+}
+
+TokenRecord& TokenStream::record_in_front(uint32_t record) {
+  FrontPiece* piece = front_;
+  while (record >= piece->tokens.record_count()) {
+    record -= piece->tokens.record_count();
+    piece = piece->next;
+  }
+  return piece->tokens.record_at(record);
+}
+
+TokenStream::TokenStream(const TokenStream& other) {
+  other.put_together();
+  records_ = other.records_;
+  pool_ = other.pool_;
+}
+
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+  if (this != &other) {
+    other.put_together();
+    drop_front();
+    records_ = other.records_;
+    pool_ = other.pool_;
+  }
+  return *this;
 }
 
 TokenStream::TextRange TokenStream::text_range(uint32_t begin, uint32_t end) const {
+  put_together();
   // The whole pool for a whole stream, otherwise the bytes from the first to
   // the end of the last text the records point at.
   if (begin == 0 && end == records_.size()) return TextRange{0, static_cast<uint32_t>(pool_.size())};
@@ -230,6 +267,7 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
     copy_own_records(begin, end);
     return;
   }
+  from->put_together();
   // The texts of a range of records lie in one range of the pool, which
   // moves in one piece, the records' offsets with it.
   uint32_t count = end - begin;
@@ -258,11 +296,13 @@ void TokenStream::reserve(size_t records, size_t pool_bytes) {
 }
 
 void TokenStream::clear() {
+  drop_front();
   records_.clear();
   pool_.clear();
 }
 
 void TokenStream::set_spans_from(uint32_t first, Span span) {
+  put_together();
   for (size_t i = first; i < records_.size(); ++i) {
     TokenRecord& r = records_[i];
     switch (r.kind) {

@@ -20,9 +20,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "syntax/span.h"
@@ -159,10 +161,18 @@ class RecordArray {
  public:
   RecordArray() = default;
   RecordArray(const RecordArray& other) { append(other.data_, other.size_); }
-  RecordArray(RecordArray&& other) noexcept;
+  RecordArray(RecordArray&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
   RecordArray& operator=(const RecordArray& other);
-  RecordArray& operator=(RecordArray&& other) noexcept;
-  ~RecordArray();
+  RecordArray& operator=(RecordArray&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
+  }
+  ~RecordArray() { std::free(data_); }
 
   TokenRecord* data() { return data_; }
   const TokenRecord* data() const { return data_; }
@@ -183,8 +193,9 @@ class RecordArray {
     size_ += static_cast<uint32_t>(count);
     return target;
   }
-  // The records go in front of the ones already here.
-  void prepend(const TokenRecord* records, size_t count);
+  // Makes room for `count` more records in front of the ones already here
+  // and returns where they go.
+  TokenRecord* prepend_uninitialized(size_t count);
   void reserve(size_t count) {
     if (count > capacity_) grow(count);
   }
@@ -297,11 +308,36 @@ class TokenView::Iterator {
 
 struct Group;
 
+// A stream that a larger one is appended to takes that one's records for
+// its own and keeps its tokens apart, as the tokens in front of them, until
+// the stream is read: a generator's large stream is wrapped by template
+// after template, each putting a few tokens in front of it, and moving its
+// records for each would copy them as many times. Reading puts them
+// together once, so reading a stream changes its memory though not its
+// tokens; a stream still being built belongs to one thread, and one shared
+// between threads, such as a template's, never has tokens kept apart.
 class TokenStream {
  public:
   TokenStream() = default;
   // A copy of the trees of `view`.
   explicit TokenStream(TokenView view) { extend(view); }
+  TokenStream(const TokenStream& other);
+  TokenStream(TokenStream&& other) noexcept
+      : records_(std::move(other.records_)),
+        pool_(std::move(other.pool_)),
+        front_(std::exchange(other.front_, nullptr)),
+        front_count_(std::exchange(other.front_count_, 0)) {}
+  TokenStream& operator=(const TokenStream& other);
+  TokenStream& operator=(TokenStream&& other) noexcept {
+    records_ = std::move(other.records_);
+    pool_ = std::move(other.pool_);
+    std::swap(front_, other.front_);
+    std::swap(front_count_, other.front_count_);
+    return *this;
+  }
+  ~TokenStream() {
+    if (front_ != nullptr) drop_front();
+  }
 
   // ---- Building ----
   void push(const Ident& ident);
@@ -326,7 +362,7 @@ class TokenStream {
   }
   // Takes the other stream's memory where that saves copying it: all of it
   // when this stream is empty, and when the other is the larger one, its
-  // buffers, with this stream's tokens put in front.
+  // buffers, with this stream's tokens kept in front.
   void extend(TokenStream&& other);
   // A group written in place: open it, push its contents, close it.
   // open_group gives the position that close_group takes.
@@ -342,7 +378,7 @@ class TokenStream {
   operator TokenView() const { return view(); }  // NOLINT: a stream is the view of itself
   TokenView::Iterator begin() const { return view().begin(); }
   TokenView::Iterator end() const { return view().end(); }
-  bool empty() const { return records_.empty(); }
+  bool empty() const { return record_count() == 0; }
   // The number of top-level trees; walks the stream.
   size_t size() const { return view().size(); }
   // The tree at `index`; walks from the front.
@@ -357,15 +393,22 @@ class TokenStream {
   void set_spans_from(uint32_t first, Span span);
   // The record at `record`, if it is a punct, made alone.
   void make_alone(uint32_t record) {
-    if (records_[record].kind == RecordKind::Punct) records_[record].b = uint8_t(Spacing::Alone);
+    TokenRecord& r = record_at(record);
+    if (r.kind == RecordKind::Punct) r.b = uint8_t(Spacing::Alone);
   }
 
   // ---- The flat form, for the bridge and the parser ----
-  std::span<const TokenRecord> records() const { return {records_.data(), records_.size()}; }
-  const std::string& pool() const { return pool_; }
-  uint32_t record_count() const { return records_.size(); }
+  std::span<const TokenRecord> records() const {
+    put_together();
+    return {records_.data(), records_.size()};
+  }
+  const std::string& pool() const {
+    put_together();
+    return pool_;
+  }
+  uint32_t record_count() const { return front_count_ + records_.size(); }
   std::string_view text_of(const TokenRecord& record) const {
-    return std::string_view(pool_.data() + record.x, record.y);
+    return std::string_view(pool().data() + record.x, record.y);
   }
   // Takes records whose texts already lie in `pool` and whose groups are
   // balanced, as the bridge's decoder checks them.
@@ -376,9 +419,28 @@ class TokenStream {
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end);
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end, TextRange texts);
   void copy_own_records(uint32_t begin, uint32_t end);
+  // The record at a position of the whole stream, tokens kept in front included.
+  TokenRecord& record_at(uint32_t record) {
+    if (record >= front_count_) return records_[record - front_count_];
+    return record_in_front(record);
+  }
+  TokenRecord& record_in_front(uint32_t record);
+  void put_together() const {
+    if (front_ != nullptr) [[unlikely]]
+      put_front_in_place();
+  }
+  void put_front_in_place() const;
+  void drop_front();
 
-  RecordArray records_;
-  std::string pool_;
+  // Mutable for put_together(), which changes where the tokens lie, not
+  // which they are.
+  mutable RecordArray records_;
+  mutable std::string pool_;
+  // The streams kept in front of records_, the first foremost, each taken
+  // whole from a stream that this one was appended to; null when none.
+  struct FrontPiece;
+  mutable FrontPiece* front_ = nullptr;
+  mutable uint32_t front_count_ = 0;  // their records
 };
 
 struct Group {
