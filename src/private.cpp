@@ -5,6 +5,10 @@ namespace private_ {
 
 syntax::Ident ident() { return syntax::Ident::make("__private228"); }
 
-void Private::write_tokens(syntax::TokenStream& out) const { out.push(ident()); }
+// Made once: templates write it hundreds of times an item.
+void Private::write_tokens(syntax::TokenStream& out) const {
+  static const syntax::Ident written = ident();
+  out.push(written);
+}
 
 }  // namespace private_
