@@ -23,6 +23,13 @@ void Field::write_tokens(TokenStream& out) const {
   ty.write_tokens(out);
 }
 
+Span Field::first_span() const {
+  if (!attrs.empty()) return attrs.front().pound.span();
+  if (!vis.is_inherited()) return vis.first_span();
+  if (ident) return ident->span;
+  return first_span_of(ty);
+}
+
 void FieldsNamed::write_tokens(TokenStream& out) const {
   TokenStream inner;
   named.write_tokens(inner);

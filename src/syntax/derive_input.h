@@ -26,6 +26,8 @@ struct Field {
   Type ty;
 
   void write_tokens(TokenStream& out) const;
+  // The span of the first token write_tokens writes (see first_span_of).
+  Span first_span() const;
 };
 
 using FieldList = Punctuated<Field, token::Comma>;

@@ -3,6 +3,8 @@
 // lookup) or a member `void write_tokens(TokenStream&) const`.
 #pragma once
 
+#include <concepts>
+
 #include "syntax/token.h"
 
 namespace syntax {
@@ -34,11 +36,18 @@ TokenStream to_token_stream(const T& t) {
 }
 
 // The span the compiler reports for a whole node when spans cannot be joined:
-// that of its first token (the call site when it prints nothing).
+// that of its first token (the call site when it prints nothing). A node
+// that generators ask this of for every field says it itself, with a member
+// `Span first_span() const`, rather than have all its tokens written to find
+// the first.
 template <WritesTokens T>
 Span first_span_of(const T& node) {
-  TokenStream tokens = to_token_stream(node);
-  return first_span(tokens);
+  if constexpr (requires { { node.first_span() } -> std::same_as<Span>; }) {
+    return node.first_span();
+  } else {
+    TokenStream tokens = to_token_stream(node);
+    return first_span(tokens);
+  }
 }
 
 }  // namespace syntax

@@ -18,6 +18,12 @@ void Visibility::write_tokens(TokenStream& out) const {
   }
 }
 
+Span Visibility::first_span() const {
+  if (auto* pub = get_if<VisPublic>(&kind)) return pub->pub_token.span;
+  if (auto* boxed = get_if<Box<VisRestricted>>(&kind)) return boxed->get()->pub_token.span;
+  return Span::call_site();
+}
+
 namespace {
 
 // `(crate)`, `(self)`, `(super)` or `(in path)` after `pub`; anything else

@@ -35,6 +35,8 @@ struct Visibility {
 
   bool is_inherited() const { return kind.index() == 0; }
   void write_tokens(TokenStream& out) const;
+  // The span of `pub`; the call site for an inherited one, which prints nothing.
+  Span first_span() const;
 };
 KAVRO_ONE_OF_EXTERN(VisInherited, VisPublic, Box<VisRestricted>);
 
