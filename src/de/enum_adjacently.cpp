@@ -58,7 +58,7 @@ syntax::TokenStream missing_content(const Parameters& params,
   if (arms.empty()) return missing_error;
   syntax::Optional<syntax::TokenStream> catch_all;
   if (fallthrough) catch_all = syntax::quote("_ => #missing_error", {{"missing_error", missing_error}});
-  return syntax::quote("match __field { #(#arms)* #catch_all }", {{"arms", arms}, {"catch_all", catch_all}});
+  return syntax::quote("match __field { #(#arms)* #catch_all }", {{"arms", std::move(arms)}, {"catch_all", catch_all}});
 }
 
 // The seed's arms: each variant's content read by its untagged body.
@@ -76,7 +76,7 @@ std::vector<syntax::TokenStream> seed_arms(const Parameters& params,
 }
 
 // `__Seed`, which knows the chosen variant and reads its content.
-syntax::TokenStream seed_type(const Parameters& params, const std::vector<syntax::TokenStream>& arms) {
+syntax::TokenStream seed_type(const Parameters& params, std::vector<syntax::TokenStream> arms) {
   GenericsWithDeLifetime generics = params.generics_with_de_lifetime();
   static const syntax::Template seed(R"(
       #[doc(hidden)]
@@ -104,7 +104,7 @@ syntax::TokenStream seed_type(const Parameters& params, const std::vector<syntax
                       {"this_type", params.this_type},
                       {"delife", params.borrowed_lifetimes.de_lifetime()},
                       {"private", private_::Private{}},
-                      {"seed_arms", arms}});
+                      {"seed_arms", std::move(arms)}});
 }
 
 // The tag and content keys as string literals at the call site.
@@ -265,7 +265,7 @@ syntax::TokenStream visit_map_body(const MapReads& reads, const Keys& keys, cons
 
 // `visit_map` over the key states, and `visit_seq`, which reads the tag and
 // then the content.
-syntax::TokenStream visitor_methods(const Parameters& params, const syntax::TokenStream& visit_map) {
+syntax::TokenStream visitor_methods(const Parameters& params, syntax::TokenStream visit_map) {
   static const syntax::Template methods(R"(
       fn visit_map<__A>(self, mut __map: __A) -> _kavro::#private::Result<Self::Value, __A::Error>
       where
@@ -299,7 +299,9 @@ syntax::TokenStream visitor_methods(const Parameters& params, const syntax::Toke
           }
       })");
   return methods.expand(
-      {{"private", private_::Private{}}, {"delife", params.borrowed_lifetimes.de_lifetime()}, {"visit_map", visit_map}});
+      {{"private", private_::Private{}},
+       {"delife", params.borrowed_lifetimes.de_lifetime()},
+       {"visit_map", std::move(visit_map)}});
 }
 
 }  // namespace
@@ -329,9 +331,10 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
   return Fragment{Fragment::Block,
                   body.expand({{"variant_visitor", fragment::Stmts{std::move(variant_visitor)}},
                                {"variants_item", variants_item},
-                               {"seed_type", seed_type(params, arms)},
+                               {"seed_type", seed_type(params, std::move(arms))},
                                {"visitor_struct", visitor_struct(params)},
-                               {"visitor_impl", visitor_impl(params, expecting, visitor_methods(params, visit_map))},
+                               {"visitor_impl",
+                                visitor_impl(params, expecting, visitor_methods(params, std::move(visit_map)))},
                                {"tag", keys.tag},
                                {"content", keys.content},
                                {"name", container_attrs.name().deserialize_name()},

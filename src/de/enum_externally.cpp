@@ -48,7 +48,8 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
           {{"id", d.id},
            {"body", fragment::Match{deserialize_externally_tagged_variant(params, *d.variant, container_attrs)}}}));
     }
-    match_variant = syntax::quote("match _kavro::de::EnumAccess::variant(__data)? { #(#arms)* }", {{"arms", arms}});
+    match_variant =
+        syntax::quote("match _kavro::de::EnumAccess::variant(__data)? { #(#arms)* }", {{"arms", std::move(arms)}});
   }
 
   static const syntax::Template visit_enum(R"(
@@ -59,7 +60,9 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
           #match_variant
       })");
   syntax::TokenStream methods = visit_enum.expand(
-      {{"private", priv}, {"delife", params.borrowed_lifetimes.de_lifetime()}, {"match_variant", match_variant}});
+      {{"private", priv},
+       {"delife", params.borrowed_lifetimes.de_lifetime()},
+       {"match_variant", std::move(match_variant)}});
 
   static const syntax::Template body(R"(
       #variant_visitor

@@ -48,7 +48,7 @@ Fragment deserialize(const Parameters& params, const std::vector<Variant>& varia
                                                 {"private", private_::Private{}},
                                                 {"tag", syntax::Literal::string(tag)},
                                                 {"expecting", syntax::Literal::string(expecting)},
-                                                {"arms", arms}})};
+                                                {"arms", std::move(arms)}})};
 }
 
 Fragment deserialize_internally_tagged_variant(const Parameters& params, const Variant& variant,

@@ -130,7 +130,8 @@ Fragment deserialize_identifier(const syntax::TokenStream& this_value, const std
   };
   for (size_t i = 0; i < fields.size(); ++i) {
     syntax::TokenStream ok = name_arms(fields[i]);
-    syntax::quote_into(index_arms, "#index => #ok,", {{"index", syntax::Literal::integer(i, "u64")}, {"ok", ok}});
+    syntax::quote_into(index_arms, "#index => #ok,",
+                       {{"index", syntax::Literal::integer(i, "u64")}, {"ok", std::move(ok)}});
   }
   for (const FieldWithAliases& entry : by_name_only) name_arms(entry);
 

@@ -331,8 +331,8 @@ Fragment deserialize(const Parameters& params, const std::vector<Field>& fields,
                                  {"visitor_struct", visitor_struct(params)},
                                  {"visitor_impl", visitor_impl(params, expecting, std::move(methods))},
                                  {"seed_impl", seed_impl},
-                                 {"fields_item", fields_item},
-                                 {"dispatch", dispatch}})};
+                                 {"fields_item", std::move(fields_item)},
+                                 {"dispatch", std::move(dispatch)}})};
 }
 
 }  // namespace de::struct_

@@ -66,7 +66,7 @@ fragment::Fragment deserialize(const Parameters& params, const std::vector<Field
                             syntax::quote("#visitor_struct #visitor_impl #dispatch",
                                           {{"visitor_struct", visitor_struct(params)},
                                            {"visitor_impl", visitor_impl(params, expecting, std::move(methods))},
-                                           {"dispatch", dispatch}})};
+                                           {"dispatch", std::move(dispatch)}})};
 }
 
 syntax::TokenStream deserialize_newtype_struct(const syntax::TokenStream& type_path, const Parameters& params,

@@ -107,7 +107,7 @@ Fragment serialize_enum(const Parameters& params, const std::vector<Variant>& va
     unrecognized.expand_into(arms, {{"private", private_::Private{}}});
   }
   return Fragment{Fragment::Expression,
-                  syntax::quote("match *#self { #arms }", {{"self", params.self_ident}, {"arms", arms}})};
+                  syntax::quote("match *#self { #arms }", {{"self", params.self_ident}, {"arms", std::move(arms)}})};
 }
 
 syntax::TokenStream serialize_variant(const Parameters& params, const Variant& variant, uint32_t variant_index,
