@@ -115,7 +115,7 @@ class Decoder {
     };
     std::vector<Open> open;
     // The buffer's pool, and after it the texts of lexed runs.
-    std::string pool(pool_);
+    syntax::TextPool pool(pool_);
     syntax::Optional<syntax::Error> too_deep;
     // Groups past the nesting limit are still validated, but not built.
     size_t skipped_depth = 0;
@@ -205,12 +205,13 @@ class Decoder {
 
   // Appends the tokens `text` lexes to (unless `skipped`), their texts after
   // the pool's.
-  void append_lexed(size_t i, std::string_view text, bool skipped, syntax::RecordArray& out, std::string& pool) const {
+  void append_lexed(size_t i, std::string_view text, bool skipped, syntax::RecordArray& out,
+                     syntax::TextPool& pool) const {
     auto lexed = syntax::lex(text);
     if (!lexed.ok()) malformed(at(i) + "text does not lex: " + lexed.error().message());
     if (skipped) return;
     auto shift = static_cast<uint32_t>(pool.size());
-    pool += lexed->pool();
+    pool.append(lexed->pool());
     for (syntax::TokenRecord token : lexed->records()) {
       if (syntax::has_text(token.kind)) token.x += shift;
       out.push_back(token);

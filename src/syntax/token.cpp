@@ -88,6 +88,22 @@ void RecordArray::grow(size_t at_least) {
   capacity_ = static_cast<uint32_t>(capacity);
 }
 
+// ---- TextPool ----
+
+void TextPool::reserve(size_t bytes) {
+  if (bytes <= capacity_) return;
+  if (bytes > UINT32_MAX) throw std::length_error("more than 4 GiB of text in one stream");
+  auto* grown = static_cast<char*>(std::realloc(data_, bytes));
+  if (grown == nullptr) throw std::bad_alloc();
+  data_ = grown;
+  capacity_ = static_cast<uint32_t>(bytes);
+}
+
+void TextPool::grow(size_t at_least) {
+  // Doubled, as std::string grows, from a size most streams' texts fit in.
+  reserve(std::max<size_t>({at_least, size_t(capacity_) * 2, 256}));
+}
+
 // ---- TokenStream ----
 
 namespace {
@@ -320,7 +336,7 @@ void TokenStream::set_spans_from(uint32_t first, Span span) {
   }
 }
 
-TokenStream TokenStream::from_records(RecordArray records, std::string pool) {
+TokenStream TokenStream::from_records(RecordArray records, TextPool pool) {
   TokenStream out;
   out.records_ = std::move(records);
   out.pool_ = std::move(pool);

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -205,6 +206,57 @@ class RecordArray {
   void grow(size_t at_least);
 
   TokenRecord* data_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
+};
+
+// The texts of a stream's identifiers and literals, end to end: a growable
+// byte array, as std::string is, whose append stays inline, for most copies
+// of a template's run of tokens add a few bytes of names.
+class TextPool {
+ public:
+  TextPool() = default;
+  explicit TextPool(std::string_view text) { append(text); }
+  TextPool(const TextPool& other) { append(other.view()); }
+  TextPool(TextPool&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  TextPool& operator=(const TextPool& other) {
+    if (this != &other) {
+      clear();
+      append(other.view());
+    }
+    return *this;
+  }
+  TextPool& operator=(TextPool&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
+  }
+  ~TextPool() { std::free(data_); }
+
+  const char* data() const { return data_; }
+  uint32_t size() const { return size_; }
+  std::string_view view() const { return std::string_view(data_, size_); }
+  operator std::string_view() const { return view(); }  // NOLINT: the pool is its text
+
+  void append(const char* text, size_t size) {
+    if (size == 0) return;
+    if (size_ + size > capacity_) grow(size_ + size);
+    std::memcpy(data_ + size_, text, size);
+    size_ += static_cast<uint32_t>(size);
+  }
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  // Room for `bytes` in all.
+  void reserve(size_t bytes);
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(size_t at_least);
+
+  char* data_ = nullptr;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;
 };
@@ -402,9 +454,9 @@ class TokenStream {
     put_together();
     return {records_.data(), records_.size()};
   }
-  const std::string& pool() const {
+  std::string_view pool() const {
     put_together();
-    return pool_;
+    return pool_.view();
   }
   uint32_t record_count() const { return front_count_ + records_.size(); }
   std::string_view text_of(const TokenRecord& record) const {
@@ -412,7 +464,7 @@ class TokenStream {
   }
   // Takes records whose texts already lie in `pool` and whose groups are
   // balanced, as the bridge's decoder checks them.
-  static TokenStream from_records(RecordArray records, std::string pool);
+  static TokenStream from_records(RecordArray records, TextPool pool);
 
  private:
   uint32_t add_text(std::string_view text);
@@ -435,7 +487,7 @@ class TokenStream {
   // Mutable for put_together(), which changes where the tokens lie, not
   // which they are.
   mutable RecordArray records_;
-  mutable std::string pool_;
+  mutable TextPool pool_;
   // The streams kept in front of records_, the first foremost, each taken
   // whole from a stream that this one was appended to; null when none.
   struct FrontPiece;
