@@ -79,8 +79,11 @@ void RecordArray::grow(size_t at_least) {
   if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens in one stream");
   // Half as much again as asked for: a template's output grows by whole
   // streams at a time, and one grown to the exact size is grown again by the
-  // next token.
-  size_t capacity = std::max<size_t>({at_least + at_least / 2, size_t(capacity_) * 2, 16});
+  // next token. Four times what it had: each growth copies all a stream
+  // holds, and the streams that grow are written into run after run (a
+  // field's arms, a visitor's methods) until they are many times their first
+  // size; room never written is, in the large blocks, never touched either.
+  size_t capacity = std::max<size_t>({at_least + at_least / 2, size_t(capacity_) * 4, 16});
   capacity = std::min<size_t>(capacity, UINT32_MAX);
   auto* grown = static_cast<TokenRecord*>(std::realloc(data_, capacity * sizeof(TokenRecord)));
   if (grown == nullptr) throw std::bad_alloc();
@@ -100,8 +103,8 @@ void TextPool::reserve(size_t bytes) {
 }
 
 void TextPool::grow(size_t at_least) {
-  // Doubled, as std::string grows, from a size most streams' texts fit in.
-  reserve(std::max<size_t>({at_least, size_t(capacity_) * 2, 256}));
+  // As the records grow.
+  reserve(std::max<size_t>({at_least, size_t(capacity_) * 4, 64}));
 }
 
 // ---- TokenStream ----
