@@ -109,33 +109,6 @@ void TextPool::grow(size_t at_least) {
 
 // ---- TokenStream ----
 
-namespace {
-
-// Copies records and moves their texts' offsets by `shift`, in one pass:
-// most copies are of a few records, for which a call to memcpy costs more
-// than the copy. A record goes as two words, which the compiler does not
-// make of its fields by itself; in the first, the kind is the low byte and
-// the offset the high half.
-[[gnu::always_inline]] inline void copy_shifted(TokenRecord* target, const TokenRecord* source, uint32_t count,
-                                               uint32_t shift) {
-  static_assert(offsetof(TokenRecord, kind) == 0 && offsetof(TokenRecord, x) == 4);
-  if constexpr (std::endian::native == std::endian::little) {
-    uint64_t shift_offset = uint64_t(shift) << 32;
-    for (uint32_t i = 0; i < count; ++i) {
-      uint64_t words[2];
-      std::memcpy(words, source + i, sizeof words);
-      if (words[0] & 1) words[0] += shift_offset;  // has_text(kind)
-      std::memcpy(target + i, words, sizeof words);
-    }
-  } else {
-    std::memcpy(target, source, count * sizeof(TokenRecord));
-    for (uint32_t i = 0; i < count; ++i) {
-      if (has_text(target[i].kind)) target[i].x += shift;
-    }
-  }
-}
-
-}  // namespace
 
 uint32_t TokenStream::add_text(std::string_view text) {
   auto offset = static_cast<uint32_t>(pool_.size());
@@ -221,7 +194,8 @@ void TokenStream::put_front_in_place() const {
   TokenRecord* target = records_.prepend_uninitialized(count);
   while (pieces != nullptr) {
     const TokenStream& tokens = pieces->tokens;
-    copy_shifted(target, tokens.records_.data(), tokens.records_.size(), static_cast<uint32_t>(pool_.size()));
+    auto shift = static_cast<uint32_t>(pool_.size());
+    token_detail::copy_shifted(target, tokens.records_.data(), tokens.records_.size(), shift);
     target += tokens.records_.size();
     pool_.append(tokens.pool_);
     delete std::exchange(pieces, pieces->next);
@@ -298,7 +272,7 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
     std::memcpy(target, source, count * sizeof(TokenRecord));
     return;
   }
-  copy_shifted(target, source, count, shift);
+  token_detail::copy_shifted(target, source, count, shift);
 }
 
 // Out of line: a stream copies from itself rarely, and the copy it needs

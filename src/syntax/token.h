@@ -18,6 +18,7 @@
 // Punct, Literal and Group are what the syntax tree keeps and what is pushed.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -155,6 +156,34 @@ struct TokenRecord {
   Span span;
 };
 static_assert(sizeof(TokenRecord) == 16);
+
+namespace token_detail {
+
+// Copies records and moves their texts' offsets by `shift`, in one pass:
+// most copies are of a few records, for which a call to memcpy costs more
+// than the copy. A record goes as two words, which the compiler does not
+// make of its fields by itself; in the first, the kind is the low byte and
+// the offset the high half.
+[[gnu::always_inline]] inline void copy_shifted(TokenRecord* target, const TokenRecord* source, uint32_t count,
+                                               uint32_t shift) {
+  static_assert(offsetof(TokenRecord, kind) == 0 && offsetof(TokenRecord, x) == 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t shift_offset = uint64_t(shift) << 32;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint64_t words[2];
+      std::memcpy(words, source + i, sizeof words);
+      if (words[0] & 1) words[0] += shift_offset;  // has_text(kind)
+      std::memcpy(target + i, words, sizeof words);
+    }
+  } else {
+    std::memcpy(target, source, count * sizeof(TokenRecord));
+    for (uint32_t i = 0; i < count; ++i) {
+      if (has_text(target[i].kind)) target[i].x += shift;
+    }
+  }
+}
+
+}  // namespace token_detail
 
 // The records of a stream: a growable array that copies with memcpy, which
 // std::vector does not do for a record (its span is not trivially made).
@@ -407,10 +436,18 @@ class TokenStream {
     uint32_t end = 0;
   };
   TextRange text_range(uint32_t begin, uint32_t end) const;
-  // extend(other) where `texts` is already known to be its text range: the
-  // quasi-quoter copies the same runs of a template's tokens again and again.
+  // extend(other) where `texts` is already known to be its text range and
+  // `other` is of another stream: the quasi-quoter copies the same runs of a
+  // template's tokens again and again, and this copy, inline there, is most
+  // of what it does.
   void extend(TokenView other, TextRange texts) {
-    copy_records(other.stream(), other.first_record(), other.end_record(), texts);
+    const TokenStream& from = *other.stream();
+    from.put_together();
+    uint32_t count = other.end_record() - other.first_record();
+    auto shift = static_cast<uint32_t>(pool_.size() - texts.begin);
+    pool_.append(from.pool_.data() + texts.begin, texts.end - texts.begin);
+    TokenRecord* target = records_.append_uninitialized(count);
+    token_detail::copy_shifted(target, from.records_.data() + other.first_record(), count, shift);
   }
   // Takes the other stream's memory where that saves copying it: all of it
   // when this stream is empty, and when the other is the larger one, its
