@@ -110,28 +110,6 @@ void TextPool::grow(size_t at_least) {
 // ---- TokenStream ----
 
 
-uint32_t TokenStream::add_text(std::string_view text) {
-  auto offset = static_cast<uint32_t>(pool_.size());
-  pool_.append(text);
-  return offset;
-}
-
-void TokenStream::push(const Ident& ident) {
-  uint32_t offset = add_text(ident.text);
-  records_.push_back(TokenRecord{RecordKind::Ident, uint8_t(ident.raw), 0, 0, offset,
-                                 static_cast<uint32_t>(ident.text.size()), ident.span});
-}
-
-void TokenStream::push(const Punct& punct) {
-  records_.push_back(TokenRecord{RecordKind::Punct, uint8_t(punct.ch), uint8_t(punct.spacing), 0, 0, 0, punct.span});
-}
-
-void TokenStream::push(const Literal& literal) {
-  uint32_t offset = add_text(literal.stored);
-  records_.push_back(TokenRecord{RecordKind::Literal, uint8_t(literal.origin), uint8_t(literal.suffix), 0, offset,
-                                 static_cast<uint32_t>(literal.stored.size()), literal.span});
-}
-
 void TokenStream::push(const Group& group) {
   uint32_t open = open_group(group.delimiter, group.span, group.open_span);
   extend(group.stream);

@@ -421,9 +421,22 @@ class TokenStream {
   }
 
   // ---- Building ----
-  void push(const Ident& ident);
-  void push(const Punct& punct);
-  void push(const Literal& literal);
+  // Inline, as pushing an identifier or a punct is most of what printing a
+  // syntax node does.
+  void push(const Ident& ident) {
+    uint32_t offset = add_text(ident.text);
+    records_.push_back(TokenRecord{RecordKind::Ident, uint8_t(ident.raw), 0, 0, offset,
+                                   static_cast<uint32_t>(ident.text.size()), ident.span});
+  }
+  void push(const Punct& punct) {
+    records_.push_back(
+        TokenRecord{RecordKind::Punct, uint8_t(punct.ch), uint8_t(punct.spacing), 0, 0, 0, punct.span});
+  }
+  void push(const Literal& literal) {
+    uint32_t offset = add_text(literal.stored);
+    records_.push_back(TokenRecord{RecordKind::Literal, uint8_t(literal.origin), uint8_t(literal.suffix), 0, offset,
+                                   static_cast<uint32_t>(literal.stored.size()), literal.span});
+  }
   void push(const Group& group);
   // Copies one tree (a group with all it holds), from any stream.
   void push(TokenTree tree) { copy_records(tree.stream(), tree.first_record(), tree.end_record()); }
@@ -504,7 +517,11 @@ class TokenStream {
   static TokenStream from_records(RecordArray records, TextPool pool);
 
  private:
-  uint32_t add_text(std::string_view text);
+  uint32_t add_text(std::string_view text) {
+    uint32_t offset = pool_.size();
+    pool_.append(text);
+    return offset;
+  }
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end);
   void copy_records(const TokenStream* from, uint32_t begin, uint32_t end, TextRange texts);
   void copy_own_records(uint32_t begin, uint32_t end);
