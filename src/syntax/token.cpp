@@ -116,19 +116,6 @@ void TokenStream::push(const Group& group) {
   close_group(open, group.close_span);
 }
 
-uint32_t TokenStream::open_group(Delimiter delimiter, Span span, Span open_span) {
-  auto open = record_count();
-  records_.push_back(TokenRecord{RecordKind::Open, uint8_t(delimiter), 0, 0, 0, open_span.handle, span});
-  return open;
-}
-
-void TokenStream::close_group(uint32_t open, Span close_span) {
-  auto close = record_count();
-  TokenRecord& opening = record_at(open);
-  opening.x = close - open;
-  records_.push_back(TokenRecord{RecordKind::Close, opening.a, 0, 0, close - open, close_span.handle, Span()});
-}
-
 void TokenStream::close_group(uint32_t open, Span close_span, Span whole_span) {
   record_at(open).span = whole_span;
   close_group(open, close_span);

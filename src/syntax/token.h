@@ -468,8 +468,17 @@ class TokenStream {
   void extend(TokenStream&& other);
   // A group written in place: open it, push its contents, close it.
   // open_group gives the position that close_group takes.
-  uint32_t open_group(Delimiter delimiter, Span span, Span open_span);
-  void close_group(uint32_t open, Span close_span);
+  uint32_t open_group(Delimiter delimiter, Span span, Span open_span) {
+    auto open = record_count();
+    records_.push_back(TokenRecord{RecordKind::Open, uint8_t(delimiter), 0, 0, 0, open_span.handle, span});
+    return open;
+  }
+  void close_group(uint32_t open, Span close_span) {
+    auto close = record_count();
+    TokenRecord& opening = record_at(open);
+    opening.x = close - open;
+    records_.push_back(TokenRecord{RecordKind::Close, opening.a, 0, 0, close - open, close_span.handle, Span()});
+  }
   // The same, with the whole group's span known only at its end.
   void close_group(uint32_t open, Span close_span, Span whole_span);
   void reserve(size_t records, size_t pool_bytes);
