@@ -1,8 +1,6 @@
 #include "syntax/token.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -108,7 +106,6 @@ void TextPool::grow(size_t at_least) {
 }
 
 // ---- TokenStream ----
-
 
 void TokenStream::push(const Group& group) {
   uint32_t open = open_group(group.delimiter, group.span, group.open_span);
@@ -225,19 +222,7 @@ void TokenStream::copy_records(const TokenStream* from, uint32_t begin, uint32_t
     copy_own_records(begin, end);
     return;
   }
-  from->put_together();
-  // The texts of a range of records lie in one range of the pool, which
-  // moves in one piece, the records' offsets with it.
-  uint32_t count = end - begin;
-  uint32_t shift = static_cast<uint32_t>(pool_.size()) - texts.begin;
-  if (texts.end > texts.begin) pool_.append(from->pool_.data() + texts.begin, texts.end - texts.begin);
-  TokenRecord* target = records_.append_uninitialized(count);
-  const TokenRecord* source = from->records_.data() + begin;
-  if (shift == 0) {
-    std::memcpy(target, source, count * sizeof(TokenRecord));
-    return;
-  }
-  token_detail::copy_shifted(target, source, count, shift);
+  extend(TokenView(from, begin, end), texts);
 }
 
 // Out of line: a stream copies from itself rarely, and the copy it needs

@@ -452,7 +452,8 @@ class TokenStream {
   // extend(other) where `texts` is already known to be its text range and
   // `other` is of another stream: the quasi-quoter copies the same runs of a
   // template's tokens again and again, and this copy, inline there, is most
-  // of what it does.
+  // of what it does. The texts of a range of records lie in one range of the
+  // pool, which moves in one piece, the records' offsets with it.
   void extend(TokenView other, TextRange texts) {
     const TokenStream& from = *other.stream();
     from.put_together();
