@@ -49,61 +49,27 @@ Group Group::make(Delimiter delimiter, TokenStream stream, Span span) {
   return Group{delimiter, std::move(stream), span, span, span};
 }
 
-// ---- RecordArray ----
+// ---- GrowingArray ----
 
-RecordArray& RecordArray::operator=(const RecordArray& other) {
-  if (this != &other) {
-    clear();
-    append(other.data_, other.size_);
-  }
-  return *this;
-}
-
-void RecordArray::append(const TokenRecord* records, size_t count) {
-  if (count == 0) return;
-  reserve(size_ + count);
-  std::memcpy(data_ + size_, records, count * sizeof(TokenRecord));
-  size_ += static_cast<uint32_t>(count);
-}
-
-TokenRecord* RecordArray::prepend_uninitialized(size_t count) {
-  reserve(size_ + count);
-  std::memmove(data_ + count, data_, size_ * sizeof(TokenRecord));
-  size_ += static_cast<uint32_t>(count);
-  return data_;
-}
-
-void RecordArray::grow(size_t at_least) {
-  if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens in one stream");
+template <class T, uint32_t kFirstCapacity>
+void GrowingArray<T, kFirstCapacity>::grow(size_t at_least) {
+  if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens or text bytes in one stream");
   // Half as much again as asked for: a template's output grows by whole
   // streams at a time, and one grown to the exact size is grown again by the
   // next token. Four times what it had: each growth copies all a stream
   // holds, and the streams that grow are written into run after run (a
   // field's arms, a visitor's methods) until they are many times their first
   // size; room never written is, in the large blocks, never touched either.
-  size_t capacity = std::max<size_t>({at_least + at_least / 2, size_t(capacity_) * 4, 16});
+  size_t capacity = std::max<size_t>({at_least + at_least / 2, size_t(capacity_) * 4, kFirstCapacity});
   capacity = std::min<size_t>(capacity, UINT32_MAX);
-  auto* grown = static_cast<TokenRecord*>(std::realloc(data_, capacity * sizeof(TokenRecord)));
+  auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
   if (grown == nullptr) throw std::bad_alloc();
   data_ = grown;
   capacity_ = static_cast<uint32_t>(capacity);
 }
 
-// ---- TextPool ----
-
-void TextPool::reserve(size_t bytes) {
-  if (bytes <= capacity_) return;
-  if (bytes > UINT32_MAX) throw std::length_error("more than 4 GiB of text in one stream");
-  auto* grown = static_cast<char*>(std::realloc(data_, bytes));
-  if (grown == nullptr) throw std::bad_alloc();
-  data_ = grown;
-  capacity_ = static_cast<uint32_t>(bytes);
-}
-
-void TextPool::grow(size_t at_least) {
-  // As the records grow.
-  reserve(std::max<size_t>({at_least, size_t(capacity_) * 4, 64}));
-}
+template class GrowingArray<TokenRecord, 16>;
+template class GrowingArray<char, 64>;
 
 // ---- TokenStream ----
 

@@ -185,109 +185,91 @@ namespace token_detail {
 
 }  // namespace token_detail
 
-// The records of a stream: a growable array that copies with memcpy, which
-// std::vector does not do for a record (its span is not trivially made).
-class RecordArray {
+// A growable array of trivially copyable items that copies them with
+// memcpy and grows with realloc, which std::vector does not do for a record
+// (its span is not trivially made). `kFirstCapacity` items at first.
+template <class T, uint32_t kFirstCapacity>
+class GrowingArray {
  public:
-  RecordArray() = default;
-  RecordArray(const RecordArray& other) { append(other.data_, other.size_); }
-  RecordArray(RecordArray&& other) noexcept
+  GrowingArray() = default;
+  GrowingArray(const GrowingArray& other) { append(other.data_, other.size_); }
+  GrowingArray(GrowingArray&& other) noexcept
       : data_(std::exchange(other.data_, nullptr)),
         size_(std::exchange(other.size_, 0)),
         capacity_(std::exchange(other.capacity_, 0)) {}
-  RecordArray& operator=(const RecordArray& other);
-  RecordArray& operator=(RecordArray&& other) noexcept {
+  GrowingArray& operator=(const GrowingArray& other) {
+    if (this != &other) {
+      clear();
+      append(other.data_, other.size_);
+    }
+    return *this;
+  }
+  GrowingArray& operator=(GrowingArray&& other) noexcept {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
     return *this;
   }
-  ~RecordArray() { std::free(data_); }
+  ~GrowingArray() { std::free(data_); }
 
-  TokenRecord* data() { return data_; }
-  const TokenRecord* data() const { return data_; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
   uint32_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  TokenRecord& operator[](size_t i) { return data_[i]; }
-  const TokenRecord& operator[](size_t i) const { return data_[i]; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
 
-  void push_back(const TokenRecord& record) {
+  void push_back(const T& item) {
     if (size_ == capacity_) grow(size_ + 1);
-    data_[size_++] = record;
+    data_[size_++] = item;
   }
-  void append(const TokenRecord* records, size_t count);
-  // Makes room for `count` more records at the end and returns where they go.
-  TokenRecord* append_uninitialized(size_t count) {
+  void append(const T* items, size_t count) {
+    if (count != 0) std::memcpy(append_uninitialized(count), items, count * sizeof(T));
+  }
+  // Makes room for `count` more items at the end and returns where they go.
+  T* append_uninitialized(size_t count) {
     if (size_ + count > capacity_) grow(size_ + count);
-    TokenRecord* target = data_ + size_;
+    T* target = data_ + size_;
     size_ += static_cast<uint32_t>(count);
     return target;
   }
-  // Makes room for `count` more records in front of the ones already here
-  // and returns where they go.
-  TokenRecord* prepend_uninitialized(size_t count);
+  // Makes room for `count` more items in front of the ones already here and
+  // returns where they go.
+  T* prepend_uninitialized(size_t count) {
+    if (size_ + count > capacity_) grow(size_ + count);
+    std::memmove(data_ + count, data_, size_ * sizeof(T));
+    size_ += static_cast<uint32_t>(count);
+    return data_;
+  }
   void reserve(size_t count) {
     if (count > capacity_) grow(count);
   }
   void clear() { size_ = 0; }
 
  private:
+  // Defined with the streams, for the two arrays they are made of.
   void grow(size_t at_least);
 
-  TokenRecord* data_ = nullptr;
+  T* data_ = nullptr;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;
 };
 
-// The texts of a stream's identifiers and literals, end to end: a growable
-// byte array, as std::string is, whose append stays inline, for most copies
-// of a template's run of tokens add a few bytes of names.
-class TextPool {
+// The records of a stream.
+using RecordArray = GrowingArray<TokenRecord, 16>;
+
+// The texts of a stream's identifiers and literals, end to end: a byte
+// array, as std::string is, whose append stays inline, for most copies of a
+// template's run of tokens add a few bytes of names.
+class TextPool : public GrowingArray<char, 64> {
  public:
   TextPool() = default;
   explicit TextPool(std::string_view text) { append(text); }
-  TextPool(const TextPool& other) { append(other.view()); }
-  TextPool(TextPool&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)),
-        size_(std::exchange(other.size_, 0)),
-        capacity_(std::exchange(other.capacity_, 0)) {}
-  TextPool& operator=(const TextPool& other) {
-    if (this != &other) {
-      clear();
-      append(other.view());
-    }
-    return *this;
-  }
-  TextPool& operator=(TextPool&& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-    return *this;
-  }
-  ~TextPool() { std::free(data_); }
 
-  const char* data() const { return data_; }
-  uint32_t size() const { return size_; }
-  std::string_view view() const { return std::string_view(data_, size_); }
-  operator std::string_view() const { return view(); }  // NOLINT: the pool is its text
-
-  void append(const char* text, size_t size) {
-    if (size == 0) return;
-    if (size_ + size > capacity_) grow(size_ + size);
-    std::memcpy(data_ + size_, text, size);
-    size_ += static_cast<uint32_t>(size);
-  }
+  using GrowingArray::append;
   void append(std::string_view text) { append(text.data(), text.size()); }
-  // Room for `bytes` in all.
-  void reserve(size_t bytes);
-  void clear() { size_ = 0; }
-
- private:
-  void grow(size_t at_least);
-
-  char* data_ = nullptr;
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 0;
+  std::string_view view() const { return std::string_view(data(), size()); }
+  operator std::string_view() const { return view(); }  // NOLINT: the pool is its text
 };
 
 // A range of trees of one stream: a whole stream or a group's contents.
