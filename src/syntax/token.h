@@ -377,8 +377,8 @@ struct Group;
 // after template, each putting a few tokens in front of it, and moving its
 // records for each would copy them as many times. Reading puts them
 // together once, so reading a stream changes its memory though not its
-// tokens; a stream still being built belongs to one thread, and one shared
-// between threads, such as a template's, never has tokens kept apart.
+// tokens: a stream still being built belongs to one thread, and one shared
+// between threads, such as a template's, is read once before it is shared.
 class TokenStream {
  public:
   TokenStream() = default;
