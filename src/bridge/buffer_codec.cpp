@@ -39,25 +39,6 @@ constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
 bool is_utf8(std::string_view text) { return syntax::unicode::find_invalid_utf8(text) == std::string_view::npos; }
 
-// Most pools are ASCII throughout, which 64 bytes at a time answers for a
-// fraction of what decoding them costs.
-bool is_ascii(std::string_view text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  uint64_t bits = 0;
-  auto word = [](const char* at) {
-    uint64_t w;
-    std::memcpy(&w, at, 8);
-    return w;
-  };
-  for (; left >= 64; p += 64, left -= 64) {
-    bits |= word(p) | word(p + 8) | word(p + 16) | word(p + 24) | word(p + 32) | word(p + 40) | word(p + 48) |
-            word(p + 56);
-  }
-  for (; left > 0; ++p, --left) bits |= static_cast<unsigned char>(*p);
-  return (bits & 0x8080808080808080ull) == 0;
-}
-
 bool is_decimal(std::string_view digits) {
   if (digits.empty()) return false;
   for (char c : digits) {
@@ -355,7 +336,7 @@ class RecordChecks {
   static bool checked_pool(const syntax::TokenStream& tokens) {
     if (tokens.records().size() >= UINT32_MAX) unencodable("more than 2^32 tokens");
     if (tokens.pool().size() > UINT32_MAX / 2) unencodable("string pool exceeds 2 GiB");
-    return is_ascii(tokens.pool()) || is_utf8(tokens.pool());
+    return is_utf8(tokens.pool());
   }
 
   // The characters the compiler takes as punctuation.

@@ -346,8 +346,9 @@ void append(std::string& out, const TokenStream& stream, uint32_t begin, uint32_
 std::string printed(const TokenStream* stream, uint32_t begin, uint32_t end) {
   std::string out;
   if (begin == end) return out;
-  // Texts, and about a space and a character for each record.
-  out.reserve(stream->pool().size() * (end - begin) / stream->record_count() + 2 * (end - begin));
+  // The texts, and about a space and a character for each record.
+  TokenStream::TextRange texts = stream->text_range(begin, end);
+  out.reserve(size_t(texts.end - texts.begin) + 2 * size_t(end - begin));
   append(out, *stream, begin, end);
   return out;
 }

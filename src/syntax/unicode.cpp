@@ -69,17 +69,35 @@ Decoded decode_utf8(std::string_view text, size_t pos) {
   return {c, length};
 }
 
+namespace {
+
+uint64_t word_at(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+bool ascii_word(uint64_t bits) { return (bits & 0x8080808080808080ull) == 0; }
+
+// Whether the 64 bytes from `at` are ASCII: one test of the OR of their
+// eight words.
+bool ascii_block(const char* at) {
+  return ascii_word(word_at(at) | word_at(at + 8) | word_at(at + 16) | word_at(at + 24) | word_at(at + 32) |
+                    word_at(at + 40) | word_at(at + 48) | word_at(at + 56));
+}
+
+}  // namespace
+
 size_t find_invalid_utf8(std::string_view text) {
   size_t pos = 0;
+  // ASCII 64 bytes, then eight, at a time: most text is ASCII throughout (a
+  // whole token pool is checked at once), and that answers for it at a
+  // fraction of what decoding costs.
+  while (pos + 64 <= text.size() && ascii_block(text.data() + pos)) pos += 64;
   while (pos < text.size()) {
-    // Eight ASCII bytes at a time: most text is ASCII throughout.
-    if (pos + 8 <= text.size()) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + pos, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        pos += 8;
-        continue;
-      }
+    if (pos + 8 <= text.size() && ascii_word(word_at(text.data() + pos))) {
+      pos += 8;
+      continue;
     }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
