@@ -588,9 +588,14 @@ Result<IntegerValue> decode_integer(const Literal& literal) {
 }
 
 std::string debug_str(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size() + 2);
+  append_debug_str(out, text);
+  return out;
+}
+
+void append_debug_str(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (size_t pos = 0; pos < text.size();) {
     // Printable ASCII other than the quote and the backslash stands for
@@ -626,7 +631,6 @@ std::string debug_str(std::string_view text) {
     pos += len;
   }
   out += '"';
-  return out;
 }
 
 std::string byte_string_text(std::string_view bytes) {
@@ -697,13 +701,22 @@ Literal Literal::integer(uint64_t value, std::string_view suffix, Span span) {
 
 // What the compiler writes for the literals it builds from a value.
 std::string Literal::text() const {
+  std::string out;
+  append_literal_text(out, origin, suffix, stored);
+  return out;
+}
+
+void append_literal_text(std::string& out, LiteralOrigin origin, IntegerSuffix suffix, std::string_view stored) {
   switch (origin) {
-    case LiteralOrigin::Source: return stored;
-    case LiteralOrigin::String: return debug_str(stored);
-    case LiteralOrigin::ByteString: return byte_string_text(stored);
-    case LiteralOrigin::Integer: return stored + std::string(suffix_text(suffix));
+    case LiteralOrigin::Source: break;
+    case LiteralOrigin::String: append_debug_str(out, stored); return;
+    case LiteralOrigin::ByteString: out += byte_string_text(stored); return;
+    case LiteralOrigin::Integer:
+      out += stored;
+      out += suffix_text(suffix);
+      return;
   }
-  return stored;
+  out += stored;
 }
 
 }  // namespace syntax

@@ -96,6 +96,8 @@ Result<IntegerValue> decode_integer(const Literal& literal);
 // that extend a grapheme (U+0301 becomes `\u{301}`, `é` stays). `'` is left
 // alone. Also what messages use to quote a value "in the debug rendering".
 std::string debug_str(std::string_view text);
+// The same, appended to `out`.
+void append_debug_str(std::string& out, std::string_view text);
 
 // A character as messages quote it: printable ASCII as is, `\t`, `\r`,
 // `\n`, `\'` and `\u{..}` for everything else, so that a message never

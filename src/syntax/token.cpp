@@ -331,11 +331,7 @@ void append(std::string& out, const TokenStream& stream, uint32_t begin, uint32_
         glue = Spacing(r.b) == Spacing::Joint;
         break;
       case RecordKind::Literal:
-        if (LiteralOrigin(r.a) == LiteralOrigin::Source) {
-          out += stream.text_of(r);
-        } else {
-          out += LiteralRef{LiteralOrigin(r.a), IntegerSuffix(r.b), stream.text_of(r), r.span}.text();
-        }
+        append_literal_text(out, LiteralOrigin(r.a), IntegerSuffix(r.b), stream.text_of(r));
         break;
       case RecordKind::Close:
         break;

@@ -90,6 +90,11 @@ struct Literal {
 // The text of an integer suffix: "", "u32", "u64" or "usize".
 std::string_view suffix_text(IntegerSuffix suffix);
 
+// A literal's text as Rust source (Literal::text()), appended to `out`:
+// the printer writes every literal of an expansion so, with no string of
+// its own for each. Defined with the literal codec.
+void append_literal_text(std::string& out, LiteralOrigin origin, IntegerSuffix suffix, std::string_view stored);
+
 class TokenStream;
 class TokenView;
 class TokenTree;
@@ -131,7 +136,11 @@ struct LiteralRef {
 
   Literal owned() const { return Literal{origin, suffix, std::string(stored), span}; }
   operator Literal() const { return owned(); }  // NOLINT: a borrowed literal is one
-  std::string text() const { return owned().text(); }
+  std::string text() const {
+    std::string out;
+    append_literal_text(out, origin, suffix, stored);
+    return out;
+  }
 };
 
 // The records a stream is made of. Texts live in the stream's pool; the
