@@ -52,7 +52,7 @@ Group Group::make(Delimiter delimiter, TokenStream stream, Span span) {
 // ---- GrowingArray ----
 
 template <class T, uint32_t kFirstCapacity>
-void GrowingArray<T, kFirstCapacity>::grow(size_t at_least) {
+size_t GrowingArray<T, kFirstCapacity>::grown_capacity(size_t at_least) const {
   if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens or text bytes in one stream");
   // Half as much again as asked for: a template's output grows by whole
   // streams at a time, and one grown to the exact size is grown again by the
@@ -61,9 +61,27 @@ void GrowingArray<T, kFirstCapacity>::grow(size_t at_least) {
   // field's arms, a visitor's methods) until they are many times their first
   // size; room never written is, in the large blocks, never touched either.
   size_t capacity = std::max<size_t>({at_least + at_least / 2, size_t(capacity_) * 4, kFirstCapacity});
-  capacity = std::min<size_t>(capacity, UINT32_MAX);
+  return std::min<size_t>(capacity, UINT32_MAX);
+}
+
+template <class T, uint32_t kFirstCapacity>
+void GrowingArray<T, kFirstCapacity>::grow(size_t at_least) {
+  size_t capacity = grown_capacity(at_least);
   auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
   if (grown == nullptr) throw std::bad_alloc();
+  data_ = grown;
+  capacity_ = static_cast<uint32_t>(capacity);
+}
+
+// A new block, with the items copied once to where they end up: growing in
+// place and then moving them up would copy them twice.
+template <class T, uint32_t kFirstCapacity>
+void GrowingArray<T, kFirstCapacity>::grow_front(size_t count) {
+  size_t capacity = grown_capacity(size_t(size_) + count);
+  auto* grown = static_cast<T*>(std::malloc(capacity * sizeof(T)));
+  if (grown == nullptr) throw std::bad_alloc();
+  if (size_ != 0) std::memcpy(grown + count, data_, size_ * sizeof(T));
+  std::free(data_);
   data_ = grown;
   capacity_ = static_cast<uint32_t>(capacity);
 }

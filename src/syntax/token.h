@@ -245,8 +245,11 @@ class GrowingArray {
   // Makes room for `count` more items in front of the ones already here and
   // returns where they go.
   T* prepend_uninitialized(size_t count) {
-    if (size_ + count > capacity_) grow(size_ + count);
-    std::memmove(data_ + count, data_, size_ * sizeof(T));
+    if (size_ + count > capacity_) {
+      grow_front(count);
+    } else {
+      std::memmove(data_ + count, data_, size_ * sizeof(T));
+    }
     size_ += static_cast<uint32_t>(count);
     return data_;
   }
@@ -258,6 +261,9 @@ class GrowingArray {
  private:
   // Defined with the streams, for the two arrays they are made of.
   void grow(size_t at_least);
+  // Grows to hold `count` more items in front of these, moving these once.
+  void grow_front(size_t count);
+  size_t grown_capacity(size_t at_least) const;
 
   T* data_ = nullptr;
   uint32_t size_ = 0;
