@@ -91,6 +91,24 @@ GenericsWithDeLifetime Parameters::generics_with_de_lifetime() const {
                                 generics.where_tokens()};
 }
 
+namespace {
+
+// The bounds' trait paths are the same tokens, all at the call site, in
+// every expansion: each is parsed once.
+const syntax::Path& default_bound_path() {
+  static const syntax::Path path =
+      bound::bound_path(syntax::quote("_kavro::#private::Default", {{"private", private_::Private{}}}));
+  return path;
+}
+
+const syntax::Path& deserialize_bound_path(const BorrowedLifetimes& borrowed) {
+  static const syntax::Path with_de = bound::bound_path(syntax::quote("_kavro::Deserialize<'de>"));
+  static const syntax::Path with_static = bound::bound_path(syntax::quote("_kavro::Deserialize<'static>"));
+  return borrowed.kind() == BorrowedLifetimes::Kind::Static ? with_static : with_de;
+}
+
+}  // namespace
+
 syntax::Generics build_generics(const Container& container, const BorrowedLifetimes& borrowed) {
   syntax::Generics generics = bound::without_defaults(*container.generics);
   generics = bound::with_where_predicates_from_fields(
@@ -99,15 +117,11 @@ syntax::Generics build_generics(const Container& container, const BorrowedLifeti
       container, generics, [](const internals::attr::Variant& variant) { return variant.de_bound(); });
   // A container bound replaces inference altogether, the self bound included.
   if (auto predicates = container.attrs.de_bound()) return bound::with_where_predicates(generics, *predicates);
-  syntax::Path default_path =
-      bound::bound_path(syntax::quote("_kavro::#private::Default", {{"private", private_::Private{}}}));
   if (container.attrs.default_().kind() == internals::attr::Default::Kind::Default) {
-    generics = bound::with_self_bound(container, generics, default_path);
+    generics = bound::with_self_bound(container, generics, default_bound_path());
   }
-  generics = bound::with_bound(
-      container, generics, needs_deserialize_bound,
-      bound::bound_path(syntax::quote("_kavro::Deserialize<#delife>", {{"delife", borrowed.de_lifetime()}})));
-  return bound::with_bound(container, generics, requires_default, default_path);
+  generics = bound::with_bound(container, generics, needs_deserialize_bound, deserialize_bound_path(borrowed));
+  return bound::with_bound(container, generics, requires_default, default_bound_path());
 }
 
 bool needs_deserialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant) {

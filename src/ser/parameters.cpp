@@ -28,7 +28,9 @@ syntax::Generics build_generics(const Container& container) {
       container, generics, [](const internals::attr::Variant& variant) { return variant.ser_bound(); });
   // A container bound replaces inference altogether.
   if (auto predicates = container.attrs.ser_bound()) return bound::with_where_predicates(generics, *predicates);
-  return bound::with_bound(container, generics, needs_serialize_bound, bound::bound_path(syntax::quote("_kavro::Serialize")));
+  // The same tokens, at the call site, in every expansion: parsed once.
+  static const syntax::Path serialize_path = bound::bound_path(syntax::quote("_kavro::Serialize"));
+  return bound::with_bound(container, generics, needs_serialize_bound, serialize_path);
 }
 
 bool needs_serialize_bound(const internals::attr::Field& field, const internals::attr::Variant* variant) {
