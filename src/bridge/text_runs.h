@@ -85,8 +85,8 @@ class TextRuns {
 
   const syntax::TokenStream& tokens_;
   const char* pool_;
-  // The offsets below this have 16 bytes of the pool from them on; the
-  // pool's string has a terminator after its last.
+  // The offsets below this have 16 bytes of the pool from them on. The pool
+  // ends at its last text: nothing after it may be read.
   size_t wide_copy_end_;
   std::unique_ptr<Item[]> plan_;
   uint32_t plan_size_ = 0;
@@ -226,7 +226,7 @@ template <class Check>
 TextRuns::TextRuns(const syntax::TokenStream& tokens, uint32_t min_run, Check&& check)
     : tokens_(tokens),
       pool_(tokens.pool().data()),
-      wide_copy_end_(tokens.pool().size() + 1 >= 16 ? tokens.pool().size() + 1 - 15 : 0) {
+      wide_copy_end_(tokens.pool().size() >= 16 ? tokens.pool().size() - 15 : 0) {
   const syntax::TokenRecord* const end = tokens.records().data() + tokens.record_count();
   Planner planner(*this, min_run);
   size_t text_bytes = 0;

@@ -74,6 +74,17 @@ TEST(TextRuns, TextIsWrittenAsTheParserReadsIt) {
             "\"plain text\" 7u32 1.5e3 r#type");
 }
 
+// Short texts are copied 16 bytes at a time, which must stay inside the
+// pool: here the last text starts 15 bytes before the end of a pool that
+// fills its block (64 bytes, a pool's first), where an address sanitizer
+// sees any byte read past it.
+TEST(TextRuns, ShortTextsAtTheEndOfAFullPoolAreNotReadPastIt) {
+  const std::string first(40, 'a'), second(9, 'b'), last(15, 'c');
+  TokenStream tokens = stream(Ident::make(first), Ident::make(second), Ident::make(last));
+  ASSERT_EQ(tokens.pool().size(), 64u);
+  EXPECT_EQ(text_of(tokens), first + " " + second + " " + last);
+}
+
 TEST(TextRuns, OnlyWhatParsesBackTheSameIsText) {
   const Span user{3};
   struct Case {
