@@ -35,6 +35,8 @@ TEST(ReplaceReceiver, RewritesEverySelfInGenericsAndFieldTypes) {
   };
   const Case cases[] = {
       {"struct List<T> { next: Option<Box<Self>> }", "struct List < T > {next : Option < Box < List < T > > >}"},
+      // A 2015-edition crate may name a type parameter `dyn`.
+      {"struct L<dyn> { next: Box<Self> }", "struct L < dyn > {next : Box < L < dyn > >}"},
       {"struct A<'a, T: Into<Self>> where Self: Clone, T: AsRef<Self::Target> { x: &'a T }",
        "struct A < 'a , T : Into < A < 'a , T > > > where A < 'a , T > : Clone , "
        "T : AsRef < < A < 'a , T > > :: Target > {x : & 'a T}"},

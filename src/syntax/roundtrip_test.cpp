@@ -41,6 +41,7 @@ const Corner kCorners[] = {
     {"qualified self", "struct S<T: Tr> { a: <T as Tr>::X<u8>, b: <T>::X, c: <T as ::a::Tr<u8>>::X::Y, d: <[T]>::Z }"},
     {"raw identifiers", "struct r#S<r#T> { r#type: r#T, r#match: r#u8 }"},
     {"2015 edition names", "struct S { async: u8, await: dyn::X, dyn: Box<dyn Tr>, try: [u8; try!(x)] }"},
+    {"dyn as a type name", "struct S<dyn> { a: dyn, b: Box<dyn>, c: dyn<u8>, d: Box<dyn 'static + Tr>, e: Box<dyn (Tr)> }"},
     {"restricted visibility", "pub(in a::b) struct S { pub(crate) a: u8, pub(self) b: u8, pub(super) c: u8, pub d: u8 }"},
     {"pub before a tuple type", "struct S(pub (A, B), pub(crate) u8);"},
     {"where before a brace body", "struct S<T> where T: Clone { t: T }"},

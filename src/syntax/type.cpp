@@ -179,6 +179,17 @@ bool begins_keyword_form(std::string_view word) {
          word == "dyn";
 }
 
+// `dyn` begins a trait object where a bound can follow it. Anywhere else
+// (`dyn` alone, `dyn::X`, `dyn<T>`) it is a 2015-edition name, as the
+// compiler reads it there, and begins a path: an item may name a type
+// parameter `dyn`, and its own type `S<dyn>` must parse again.
+bool dyn_begins_object(const Parser& input) {
+  Cursor next = input.ahead(1);
+  if (at_punct(next, "::")) return false;
+  return at_ident_any(next) || at_lifetime(next) || at_punct(next, "?") || at_punct(next, "~") ||
+         at_group(next, Delimiter::Parenthesis) || at_group(next, Delimiter::Bracket);
+}
+
 KAVRO_PARSE_NOINLINE TypeForm classify_type(const Parser& input, bool allow_plus, bool enter_groups) {
   if (enter_groups && input.peek_group(Delimiter::None)) return TypeForm::Group;
   // Most types are paths: an identifier settles it without asking after
@@ -194,7 +205,7 @@ KAVRO_PARSE_NOINLINE TypeForm classify_type(const Parser& input, bool allow_plus
   if (peek_bare_fn(input)) return TypeForm::BareFn;
   if (input.peek_keyword("for") && at_punct(input.ahead(1), "<")) return TypeForm::For;
   if (input.peek_keyword("impl")) return TypeForm::Impl;
-  if (input.peek_keyword("dyn") && !at_punct(input.ahead(1), "::")) return TypeForm::Dyn;
+  if (input.peek_keyword("dyn") && dyn_begins_object(input)) return TypeForm::Dyn;
   if (input.peek_punct("<") || input.peek_punct("::") || peek_path_segment(input)) return TypeForm::Path;
   if (input.peek_punct_exact("?") && allow_plus) return TypeForm::QuestionBound;
   return TypeForm::Other;
