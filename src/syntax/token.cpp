@@ -51,8 +51,9 @@ Group Group::make(Delimiter delimiter, TokenStream stream, Span span) {
 
 // ---- GrowingArray ----
 
+// Inlined in both growths: the streams grow often, by little each time.
 template <class T, uint32_t kFirstCapacity>
-size_t GrowingArray<T, kFirstCapacity>::grown_capacity(size_t at_least) const {
+[[gnu::always_inline]] inline size_t GrowingArray<T, kFirstCapacity>::grown_capacity(size_t at_least) const {
   if (at_least > UINT32_MAX) throw std::length_error("more than 2^32 tokens or text bytes in one stream");
   // Half as much again as asked for: a template's output grows by whole
   // streams at a time, and one grown to the exact size is grown again by the
@@ -318,53 +319,129 @@ Span TokenTree::span() const { return stream_->records()[record_].span; }
 
 namespace {
 
-// One pass over the records, which hold every group's contents between its
-// open and close records: kavro-expand prints whole expansions, and a walk
-// tree by tree cost more than the expansion itself.
-void append(std::string& out, const TokenStream& stream, uint32_t begin, uint32_t end) {
-  static constexpr std::string_view open[] = {"(", "{", "[", ""};
-  static constexpr std::string_view close[] = {")", "}", "]", ""};
-  std::span<const TokenRecord> records = stream.records();
-  bool glue = true;  // no space before the first token of a stream or group, nor after a joint punct
-  for (uint32_t i = begin; i < end; ++i) {
-    const TokenRecord& r = records[i];
-    if (r.kind == RecordKind::Close) {
-      out += close[r.a];
+// The bytes a record takes in print besides its text: a space before it,
+// then `r#` before a raw identifier or a suffix such as `usize` after an
+// integer. String and byte string literals, whose escapes can make them
+// longer than their values, are written apart.
+constexpr size_t kRecordRoom = 6;
+
+// Prints records [begin, end) into a buffer sized ahead, one pass over the
+// records, which hold every group's contents between its open and close
+// records: kavro-expand prints whole expansions, and a walk tree by tree,
+// or an append call per token, cost more than the expansion itself.
+class Printer {
+ public:
+  Printer(const TokenStream& stream, size_t size_hint)
+      : pool_(stream.pool().data()),
+        wide_copy_end_(stream.pool().size() >= 16 ? stream.pool().size() - 15 : 0) {
+    out_.resize(size_hint);
+    p_ = out_.data();
+    limit_ = p_ + out_.size();
+  }
+
+  std::string print(std::span<const TokenRecord> records) && {
+    static constexpr char open[] = {'(', '{', '['};
+    static constexpr char close[] = {')', '}', ']'};
+    // No space before the first token of a stream or group, nor after a joint punct.
+    bool glue = true;
+    for (const TokenRecord& r : records) {
+      room_for(kRecordRoom + (has_text(r.kind) ? std::max<size_t>(r.y, 16) : 0));
+      if (r.kind == RecordKind::Close) {
+        if (r.a < 3) *p_++ = close[r.a];  // a None group has no delimiters
+        glue = false;
+        continue;
+      }
+      if (!glue) *p_++ = ' ';
       glue = false;
-      continue;
+      switch (r.kind) {
+        case RecordKind::Open:
+          if (r.a < 3) *p_++ = open[r.a];
+          glue = true;
+          break;
+        case RecordKind::Ident:
+          if (r.a) {
+            *p_++ = 'r';
+            *p_++ = '#';
+          }
+          copy_text(r);
+          break;
+        case RecordKind::Punct:
+          *p_++ = char(r.a);
+          glue = Spacing(r.b) == Spacing::Joint;
+          break;
+        case RecordKind::Literal:
+          literal(r);
+          break;
+        case RecordKind::Close:
+          break;
+      }
     }
-    if (!glue) out += ' ';
-    glue = false;
-    switch (r.kind) {
-      case RecordKind::Open:
-        out += open[r.a];
-        glue = true;
+    out_.resize(size_t(p_ - out_.data()));
+    return std::move(out_);
+  }
+
+ private:
+  void literal(const TokenRecord& r) {
+    switch (LiteralOrigin(r.a)) {
+      case LiteralOrigin::Source:
+        copy_text(r);
+        return;
+      case LiteralOrigin::Integer: {
+        copy_text(r);
+        std::string_view suffix = suffix_text(IntegerSuffix(r.b));
+        copy(suffix.data(), suffix.size());
+        return;
+      }
+      case LiteralOrigin::String:
+      case LiteralOrigin::ByteString:
         break;
-      case RecordKind::Ident:
-        if (r.a) out += "r#";
-        out += stream.text_of(r);
-        break;
-      case RecordKind::Punct:
-        out += char(r.a);
-        glue = Spacing(r.b) == Spacing::Joint;
-        break;
-      case RecordKind::Literal:
-        append_literal_text(out, LiteralOrigin(r.a), IntegerSuffix(r.b), stream.text_of(r));
-        break;
-      case RecordKind::Close:
-        break;
+    }
+    std::string text;
+    append_literal_text(text, LiteralOrigin(r.a), IntegerSuffix(r.b), std::string_view(pool_ + r.x, r.y));
+    room_for(text.size());
+    copy(text.data(), text.size());
+  }
+
+  // A record's text from the pool: a short one by a fixed 16 bytes, which
+  // costs far less than a copy of its exact size, where the pool has them.
+  void copy_text(const TokenRecord& r) {
+    if (r.y <= 16 && r.x < wide_copy_end_) {
+      std::memcpy(p_, pool_ + r.x, 16);
+      p_ += r.y;
+    } else {
+      copy(pool_ + r.x, r.y);
     }
   }
-}
+
+  void copy(const char* text, size_t size) {
+    if (size != 0) std::memcpy(p_, text, size);
+    p_ += size;
+  }
+
+  void room_for(size_t bytes) {
+    if (size_t(limit_ - p_) >= bytes) [[likely]]
+      return;
+    size_t used = size_t(p_ - out_.data());
+    out_.resize(std::max(2 * out_.size(), used + bytes));
+    p_ = out_.data() + used;
+    limit_ = out_.data() + out_.size();
+  }
+
+  const char* pool_;
+  // The offsets below this have 16 bytes of the pool from them on.
+  size_t wide_copy_end_;
+  std::string out_;
+  char* p_;
+  char* limit_;
+};
 
 std::string printed(const TokenStream* stream, uint32_t begin, uint32_t end) {
-  std::string out;
-  if (begin == end) return out;
-  // The texts, and about a space and a character for each record.
+  if (begin == end) return std::string();
+  // The texts, and a space and a character for each record: about the size
+  // of the print, which grows the buffer only near its end if at all.
   TokenStream::TextRange texts = stream->text_range(begin, end);
-  out.reserve(size_t(texts.end - texts.begin) + 2 * size_t(end - begin));
-  append(out, *stream, begin, end);
-  return out;
+  size_t size_hint = size_t(texts.end - texts.begin) + 2 * size_t(end - begin) + 16;
+  return Printer(*stream, size_hint).print(stream->records().subspan(begin, end - begin));
 }
 
 }  // namespace
