@@ -1,9 +1,10 @@
 // libFuzzer target for the whole derive: lexes the input as an item, runs
-// both derives on it as the compiler's entry points do, and encodes the
-// answer for the compiler. Compile errors are fine, and so are the stops the
-// system makes on purpose ("Kavro does not support const generics yet");
-// a crash, a sanitizer report, a hang, an exception other than the system's
-// panic, or an internal error that the input reached is a fault.
+// both derives on it as the compiler's entry points do, encodes the answer
+// for the compiler and prints it as kavro-expand does. Compile errors are
+// fine, and so are the stops the system makes on purpose ("Kavro does not
+// support const generics yet"); a crash, a sanitizer report, a hang, an
+// exception other than the system's panic, or an internal error that the
+// input reached is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "lib.h"
 #include "syntax/lexer.h"
 #include "syntax/panic.h"
+#include "syntax/token.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ void derive(internals::DeriveKind kind, const syntax::TokenStream& tokens, uint3
     syntax::TokenStream answer = render(
         run_expansion(input, [kind](syntax::TokenStream& item) { return expand_derive(kind, std::move(item)); }));
     (void)bridge::encode_for_compiler(answer, span_count, true);
+    (void)syntax::to_string(answer);
   } catch (const syntax::Panic& panic) {
     if (std::string_view(panic.what()).starts_with("internal error")) {
       std::fprintf(stderr, "the input reached an internal error: %s\n", panic.what());
