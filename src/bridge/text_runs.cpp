@@ -136,55 +136,15 @@ void TextRuns::Planner::read_chain(const syntax::TokenRecord& first) {
 }
 
 char* TextRuns::render(uint32_t begin, uint32_t end, char* p) const {
-  static constexpr char kOpen[] = {'(', '{', '['};
-  static constexpr char kClose[] = {')', '}', ']'};
   const syntax::TokenRecord* r = tokens_.records().data() + begin;
   const syntax::TokenRecord* const last = tokens_.records().data() + end;
-  // No space before the first token, nor after an open delimiter or a joint
-  // punct: a space is written at every token, and kept where one belongs.
   bool glue = true;
   for (; r != last; ++r) {
-    // Puncts and identifiers, most of a run, first.
-    if (r->kind == syntax::RecordKind::Punct) {
-      *p = ' ';
-      p += !glue;
-      *p++ = char(r->a);
-      glue = syntax::Spacing(r->b) == syntax::Spacing::Joint;
-      continue;
-    }
-    if (r->kind == syntax::RecordKind::Ident) {
-      *p = ' ';
-      p += !glue;
-      if (r->a) {
-        *p++ = 'r';
-        *p++ = '#';
-      }
-      p = copy_text(p, *r);
-      glue = false;
-      continue;
-    }
-    if (r->kind == syntax::RecordKind::Close) {
-      *p++ = kClose[r->a];
-      glue = false;
-      continue;
-    }
-    *p = ' ';
-    p += !glue;
-    if (r->kind == syntax::RecordKind::Open) {
-      *p++ = kOpen[r->a];
-      glue = true;
-      continue;
-    }
-    bool quoted = syntax::LiteralOrigin(r->a) == syntax::LiteralOrigin::String;
-    if (quoted) *p++ = '"';
+    if (syntax::write_source(p, glue, *r, texts_)) continue;
+    // A string of a run needs no escape: its value in quotes.
+    *p++ = '"';
     p = copy_text(p, *r);
-    if (quoted) *p++ = '"';
-    if (syntax::LiteralOrigin(r->a) == syntax::LiteralOrigin::Integer) {
-      std::string_view suffix = syntax::suffix_text(syntax::IntegerSuffix(r->b));
-      std::memcpy(p, suffix.data(), suffix.size());
-      p += suffix.size();
-    }
-    glue = false;
+    *p++ = '"';
   }
   return p;
 }

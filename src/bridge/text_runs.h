@@ -67,27 +67,15 @@ class TextRuns {
   char* render(uint32_t begin, uint32_t end, char* out) const;
 
   // Copies record `r`'s text from the pool to `out`, which has room for it
-  // and kCopySlack bytes more; returns the end of the copy. Most texts are
-  // short, and one copy of a fixed 16 bytes costs far less than a call to
-  // copy them exactly.
-  char* copy_text(char* out, const syntax::TokenRecord& r) const {
-    if (r.y <= 16 && r.x < wide_copy_end_) {
-      std::memcpy(out, pool_ + r.x, 16);
-    } else {
-      std::memcpy(out, pool_ + r.x, r.y);
-    }
-    return out + r.y;
-  }
-  static constexpr size_t kCopySlack = 16;
+  // and kCopySlack bytes more; returns the end of the copy.
+  char* copy_text(char* out, const syntax::TokenRecord& r) const { return texts_.copy(out, r); }
+  static constexpr size_t kCopySlack = syntax::TextCopier::kSlack;
 
  private:
   class Planner;
 
   const syntax::TokenStream& tokens_;
-  const char* pool_;
-  // The offsets below this have 16 bytes of the pool from them on. The pool
-  // ends at its last text: nothing after it may be read.
-  size_t wide_copy_end_;
+  syntax::TextCopier texts_;
   std::unique_ptr<Item[]> plan_;
   uint32_t plan_size_ = 0;
   size_t pool_bound_ = 0;
@@ -224,9 +212,7 @@ class TextRuns::Planner {
 
 template <class Check>
 TextRuns::TextRuns(const syntax::TokenStream& tokens, uint32_t min_run, Check&& check)
-    : tokens_(tokens),
-      pool_(tokens.pool().data()),
-      wide_copy_end_(tokens.pool().size() >= 16 ? tokens.pool().size() - 15 : 0) {
+    : tokens_(tokens), texts_(tokens) {
   const syntax::TokenRecord* const end = tokens.records().data() + tokens.record_count();
   Planner planner(*this, min_run);
   size_t text_bytes = 0;

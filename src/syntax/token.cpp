@@ -319,103 +319,37 @@ Span TokenTree::span() const { return stream_->records()[record_].span; }
 
 namespace {
 
-// The bytes a record takes in print besides its text: a space before it,
-// then `r#` before a raw identifier or a suffix such as `usize` after an
-// integer. String and byte string literals, whose escapes can make them
-// longer than their values, are written apart.
-constexpr size_t kRecordRoom = 6;
-
 // Prints records [begin, end) into a buffer sized ahead, one pass over the
 // records, which hold every group's contents between its open and close
 // records: kavro-expand prints whole expansions, and a walk tree by tree,
 // or an append call per token, cost more than the expansion itself.
 class Printer {
  public:
-  Printer(const TokenStream& stream, size_t size_hint)
-      : pool_(stream.pool().data()),
-        wide_copy_end_(stream.pool().size() >= 16 ? stream.pool().size() - 15 : 0) {
+  Printer(const TokenStream& stream, size_t size_hint) : pool_(stream.pool().data()), texts_(stream) {
     out_.resize(size_hint);
     p_ = out_.data();
     limit_ = p_ + out_.size();
   }
 
   std::string print(std::span<const TokenRecord> records) && {
-    static constexpr char open[] = {'(', '{', '['};
-    static constexpr char close[] = {')', '}', ']'};
-    // No space before the first token of a stream or group, nor after a joint punct.
     bool glue = true;
     for (const TokenRecord& r : records) {
-      room_for(kRecordRoom + (has_text(r.kind) ? std::max<size_t>(r.y, 16) : 0));
-      if (r.kind == RecordKind::Close) {
-        if (r.a < 3) *p_++ = close[r.a];  // a None group has no delimiters
-        glue = false;
-        continue;
-      }
-      if (!glue) *p_++ = ' ';
-      glue = false;
-      switch (r.kind) {
-        case RecordKind::Open:
-          if (r.a < 3) *p_++ = open[r.a];
-          glue = true;
-          break;
-        case RecordKind::Ident:
-          if (r.a) {
-            *p_++ = 'r';
-            *p_++ = '#';
-          }
-          copy_text(r);
-          break;
-        case RecordKind::Punct:
-          *p_++ = char(r.a);
-          glue = Spacing(r.b) == Spacing::Joint;
-          break;
-        case RecordKind::Literal:
-          literal(r);
-          break;
-        case RecordKind::Close:
-          break;
-      }
+      room_for(kTokenRoom + (has_text(r.kind) ? r.y + TextCopier::kSlack : 0));
+      if (!write_source(p_, glue, r, texts_)) escaped_literal(r);
     }
     out_.resize(size_t(p_ - out_.data()));
     return std::move(out_);
   }
 
  private:
-  void literal(const TokenRecord& r) {
-    switch (LiteralOrigin(r.a)) {
-      case LiteralOrigin::Source:
-        copy_text(r);
-        return;
-      case LiteralOrigin::Integer: {
-        copy_text(r);
-        std::string_view suffix = suffix_text(IntegerSuffix(r.b));
-        copy(suffix.data(), suffix.size());
-        return;
-      }
-      case LiteralOrigin::String:
-      case LiteralOrigin::ByteString:
-        break;
-    }
+  // A string or byte string literal, whose escapes can make it longer than
+  // its value: written through a string of its own.
+  void escaped_literal(const TokenRecord& r) {
     std::string text;
     append_literal_text(text, LiteralOrigin(r.a), IntegerSuffix(r.b), std::string_view(pool_ + r.x, r.y));
     room_for(text.size());
-    copy(text.data(), text.size());
-  }
-
-  // A record's text from the pool: a short one by a fixed 16 bytes, which
-  // costs far less than a copy of its exact size, where the pool has them.
-  void copy_text(const TokenRecord& r) {
-    if (r.y <= 16 && r.x < wide_copy_end_) {
-      std::memcpy(p_, pool_ + r.x, 16);
-      p_ += r.y;
-    } else {
-      copy(pool_ + r.x, r.y);
-    }
-  }
-
-  void copy(const char* text, size_t size) {
-    if (size != 0) std::memcpy(p_, text, size);
-    p_ += size;
+    std::memcpy(p_, text.data(), text.size());
+    p_ += text.size();
   }
 
   void room_for(size_t bytes) {
@@ -428,8 +362,7 @@ class Printer {
   }
 
   const char* pool_;
-  // The offsets below this have 16 bytes of the pool from them on.
-  size_t wide_copy_end_;
+  TextCopier texts_;
   std::string out_;
   char* p_;
   char* limit_;

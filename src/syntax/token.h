@@ -556,6 +556,92 @@ class TokenStream {
   mutable uint32_t front_count_ = 0;  // their records
 };
 
+// Copies the texts of a stream's records out of its pool: a short one by
+// one fixed 16-byte copy where the pool has 16 bytes from it on, which costs
+// far less than a call to copy its exact size. The pool ends at its last
+// text, and nothing after it is read. `out` has room for the text and 16
+// bytes; copy() returns the end of the text.
+class TextCopier {
+ public:
+  explicit TextCopier(const TokenStream& stream)
+      : pool_(stream.pool().data()), wide_copy_end_(stream.pool().size() >= 16 ? stream.pool().size() - 15 : 0) {}
+
+  char* copy(char* out, const TokenRecord& r) const {
+    if (r.y <= 16 && r.x < wide_copy_end_) {
+      std::memcpy(out, pool_ + r.x, 16);
+    } else {
+      std::memcpy(out, pool_ + r.x, r.y);
+    }
+    return out + r.y;
+  }
+  static constexpr size_t kSlack = 16;
+
+ private:
+  const char* pool_;
+  // The offsets below this have 16 bytes of the pool from them on.
+  size_t wide_copy_end_;
+};
+
+// Writes record `r` at `p` as source text that the compiler's parser reads
+// back as the same token: a space first unless `glue` (at the start, after
+// an open delimiter or a joint punct), then the token, or a delimiter for a
+// group's records. `p` has room for the text, TextCopier::kSlack bytes and
+// kTokenRoom more. A string or byte string literal is left to the caller,
+// with its space written: its text may need escapes. Returns false for one.
+// Shared by the printer and the text runs sent to the compiler, which print
+// the same tokens the same way, the one into a string that grows and the
+// other into a buffer sized ahead.
+inline constexpr size_t kTokenRoom = 6;  // a space, then `r#` or a suffix such as `usize`
+inline bool write_source(char*& p, bool& glue, const TokenRecord& r, const TextCopier& texts) {
+  static constexpr char kOpen[] = {'(', '{', '['};
+  static constexpr char kClose[] = {')', '}', ']'};
+  // Puncts and identifiers, most of any expansion, first; the space is
+  // written at every token and kept where one belongs.
+  if (r.kind == RecordKind::Punct) {
+    *p = ' ';
+    p += !glue;
+    *p++ = char(r.a);
+    glue = Spacing(r.b) == Spacing::Joint;
+    return true;
+  }
+  if (r.kind == RecordKind::Ident) {
+    *p = ' ';
+    p += !glue;
+    if (r.a) {
+      *p++ = 'r';
+      *p++ = '#';
+    }
+    p = texts.copy(p, r);
+    glue = false;
+    return true;
+  }
+  if (r.kind == RecordKind::Close) {
+    if (r.a < 3) *p++ = kClose[r.a];  // an invisible group has no delimiters
+    glue = false;
+    return true;
+  }
+  *p = ' ';
+  p += !glue;
+  if (r.kind == RecordKind::Open) {
+    if (r.a < 3) *p++ = kOpen[r.a];
+    glue = true;
+    return true;
+  }
+  glue = false;
+  if (r.kind != RecordKind::Literal) return true;
+  switch (LiteralOrigin(r.a)) {
+    case LiteralOrigin::Source: p = texts.copy(p, r); return true;
+    case LiteralOrigin::Integer: {
+      p = texts.copy(p, r);
+      std::string_view suffix = suffix_text(IntegerSuffix(r.b));
+      std::memcpy(p, suffix.data(), suffix.size());
+      p += suffix.size();
+      return true;
+    }
+    default: return false;
+  }
+}
+
 struct Group {
   Delimiter delimiter = Delimiter::None;
   TokenStream stream;
