@@ -12,7 +12,8 @@ program includes.
 The same seed gives the same program. Every attribute drawn is one a reader
 of the item would expect to round-trip: renames and aliases, `rename_all`
 rules, defaults with `skip_serializing_if`, skipped fields holding their
-default, `with` through a module that changes nothing, flattened structs,
+default, the container's own default, `with` through a module that changes
+nothing, `from`/`try_from` with `into`, `other` variants, flattened structs,
 maps and enums, `transparent`, and the four enum representations (untagged
 enums only with variants of distinct JSON shapes, so that the first variant
 that fits is the one written).
@@ -187,10 +188,30 @@ class Generator:
 
     # ---- structs ----
 
+    def converted(self, k):
+        """A newtype read and written through the value it wraps, by `from`
+        and `into`, or by `try_from` and `into`."""
+        name = "C%d" % k
+        inner = self.rng.choice(["u32", "String", "Vec<u8>", "(u8, String)"])
+        if self.rng.random() < 0.5:
+            attrs = 'from = "%s", into = "%s"' % (inner, inner)
+            read = "impl From<%s> for %s {\n    fn from(v: %s) -> Self {\n        %s(v)\n    }\n}\n" % (inner, name, inner, name)
+        else:
+            attrs = 'try_from = "%s", into = "%s"' % (inner, inner)
+            read = ("impl TryFrom<%s> for %s {\n    type Error = String;\n"
+                    "    fn try_from(v: %s) -> Result<Self, String> {\n        Ok(%s(v))\n    }\n}\n") % (inner, name, inner, name)
+        self.items.append(
+            "#[derive(Serialize, Deserialize, Debug, PartialEq, Clone)]\n#[kavro(%s)]\nstruct %s(%s);\n%s"
+            "impl From<%s> for %s {\n    fn from(v: %s) -> Self {\n        v.0\n    }\n}\n"
+            % (attrs, name, inner, read, name, inner, name))
+        self.types.append(Item(name, "converted", lambda: "%s(%s)" % (name, self.value(inner))))
+
     def struct(self, k):
         rng = self.rng
         name = "S%d" % k
-        shape = rng.choice(["named", "named", "named", "tuple", "newtype", "unit"])
+        shape = rng.choice(["named", "named", "named", "tuple", "newtype", "unit", "converted"])
+        if shape == "converted":
+            return self.converted(k)
         derive = "#[derive(Serialize, Deserialize, Debug, PartialEq)]\n"
         if shape == "unit":
             self.items.append("%sstruct %s;\n" % (derive, name))
@@ -207,6 +228,11 @@ class Generator:
             if rng.random() < 0.1:
                 attrs.append('rename = "Renamed%d"' % k)
             body = " {\n%s\n}\n" % "\n".join("    %s," % d for d in decls)
+            # The struct's own default fills what the text leaves out.
+            if all(ty in SCALARS for _, ty, _ in fields) and rng.random() < 0.3:
+                attrs.append("default")
+                body += "impl Default for %s {\n    fn default() -> Self {\n        %s { %s }\n    }\n}\n" % (
+                    name, name, ", ".join("%s: Default::default()" % f for f, _, _ in fields))
 
             def draw(fields=fields):
                 values = self.field_values(fields)
@@ -284,6 +310,10 @@ class Generator:
                 decls.append("%s%s { %s }" % (vattr, variant, ", ".join(fdecls)))
                 draws.append(lambda path=path, fields=fields: "%s { %s }" % (
                     path, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, self.field_values(fields)))))
+        # A unit variant last, that reads every unknown tag.
+        if representation in ("internal", "adjacent") and rng.random() < 0.3:
+            decls.append("#[kavro(other)] Unknown")
+            draws.append(lambda path="%s::Unknown" % name: path)
         attr = "#[kavro(%s)]\n" % ", ".join(attrs) if attrs else ""
         self.items.append("#[derive(Serialize, Deserialize, Debug, PartialEq)]\n%senum %s {\n%s\n}\n" % (
             attr, name, "\n".join("    %s," % d for d in decls)))
