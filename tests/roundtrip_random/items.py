@@ -19,9 +19,11 @@ enums only with variants of distinct JSON shapes, so that the first variant
 that fits is the one written).
 
 The shapes it leaves out are the ones that cannot round-trip by design: a
-field skipped only when reading under `deny_unknown_fields` (its key is
-unknown to the reader), the same key reached twice through flattening, and
-flattened tuple and unit variants, which cannot be written. The flattened
+field skipped only when reading, under `deny_unknown_fields` or beside a
+flattened field (its key is unknown to the reader, or taken by a flattened
+map), the same key reached twice through flattening, and externally tagged
+unit, tuple and struct variants flattened, which the runtime's flattened
+writer does not take. The flattened
 fields that read every entry left (maps, internally tagged enums) come last
 among a struct's flattened fields: the runtime's flattened reader hands each
 entry to one field only, so nothing after them would see any.
@@ -142,13 +144,14 @@ class Generator:
     # ---- fields ----
 
     def fields(self, count, named, may_flatten, deny_unknown):
-        """Field declarations, and for each field (name, type, fixed value
-        or None): a skipped field holds its default."""
+        """Field declarations; for each field (name, type, fixed value or
+        None: a skipped field holds its default); whether a field is
+        flattened; whether a key is written but not read."""
         rng = self.rng
         self.uid += 1
         uid = self.uid
         decls, fields = [], []
-        flattened, took_all = set(), False
+        flattened, took_all, skips_reading = set(), False, False
         for i in range(count):
             name = "f%d_%d_%s" % (uid, i, rng.choice(["a", "bc", "long_name", "x1"]))
             ty = self.field_type()
@@ -167,7 +170,12 @@ class Generator:
                 if ty.startswith("Option<") and rng.random() < 0.6:
                     attrs.append('skip_serializing_if = "Option::is_none"')
                 elif rng.random() < 0.2:
-                    attrs.append("skip" if deny_unknown else rng.choice(["skip", "skip_deserializing"]))
+                    # A key written but not read is unknown to the reader:
+                    # an error under deny_unknown_fields, and an entry for a
+                    # flattened map.
+                    only_written = not deny_unknown and not may_flatten and rng.random() < 0.5
+                    attrs.append("skip_deserializing" if only_written else "skip")
+                    skips_reading = skips_reading or only_written
                     fixed = "Default::default()"
             if named and may_flatten and not deny_unknown and not attrs and not took_all:
                 if rng.random() < 0.05:
@@ -181,7 +189,7 @@ class Generator:
             attr = "#[kavro(%s)] " % ", ".join(attrs) if attrs else ""
             decls.append(("%s%s: %s" % (attr, name, ty)) if named else "%s%s" % (attr, ty))
             fields.append((name, ty, fixed))
-        return decls, fields, bool(flattened) or took_all
+        return decls, fields, bool(flattened) or took_all, skips_reading
 
     def field_values(self, fields):
         return [fixed or self.value(ty) for _, ty, fixed in fields]
@@ -220,7 +228,9 @@ class Generator:
         attrs = []
         if shape == "named":
             deny = rng.random() < 0.2
-            decls, fields, flattens = self.fields(rng.randint(0, 5), True, True, deny)
+            # Flattening, or keys written but not read: not both, as a
+            # flattened map would take those keys.
+            decls, fields, flattens, skips_reading = self.fields(rng.randint(0, 5), True, rng.random() < 0.7, deny)
             if rng.random() < 0.5:
                 attrs.append('rename_all = "%s"' % rng.choice(RULES))
             if deny:
@@ -238,9 +248,9 @@ class Generator:
                 values = self.field_values(fields)
                 return "%s { %s }" % (name, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, values)))
             # A struct that flattens or denies unknown keys is not flattened in turn.
-            flattenable = not deny and not flattens and bool(fields)
+            flattenable = not deny and not flattens and not skips_reading and bool(fields)
         else:
-            decls, fields, _ = self.fields(1 if shape == "newtype" else rng.randint(2, 4), False, False, False)
+            decls, fields, _, _ = self.fields(1 if shape == "newtype" else rng.randint(2, 4), False, False, False)
             if shape == "newtype" and rng.random() < 0.3 and "kavro" not in decls[0]:
                 attrs.append("transparent")
             body = "(%s);\n" % ", ".join(decls)
@@ -306,7 +316,7 @@ class Generator:
                 decls.append("%s%s(%s)" % (vattr, variant, ", ".join(tys)))
                 draws.append(lambda path=path, tys=tys: "%s(%s)" % (path, ", ".join(self.value(t) for t in tys)))
             else:
-                fdecls, fields, _ = self.fields(rng.randint(0, 3), True, False, deny)
+                fdecls, fields, _, _ = self.fields(rng.randint(0, 3), True, False, deny)
                 decls.append("%s%s { %s }" % (vattr, variant, ", ".join(fdecls)))
                 draws.append(lambda path=path, fields=fields: "%s { %s }" % (
                     path, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, self.field_values(fields)))))
@@ -334,7 +344,7 @@ class Generator:
                 decls.append("U%d(u8, String)" % v)
                 draws.append(lambda path=path: "%s(1, %s)" % (path, self.value("String")))
             elif shape == "object":
-                fdecls, fields, _ = self.fields(rng.randint(1, 3), True, False, False)
+                fdecls, fields, _, _ = self.fields(rng.randint(1, 3), True, False, False)
                 decls.append("U%d { %s }" % (v, ", ".join(fdecls)))
                 draws.append(lambda path=path, fields=fields: "%s { %s }" % (
                     path, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, self.field_values(fields)))))
