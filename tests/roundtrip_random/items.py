@@ -138,9 +138,6 @@ class Generator:
             return "Gen { g: %s, gs: vec![] }" % self.value(ty[4:-1])
         return next(item for item in self.types if item.name == ty).draw()
 
-    def item(self, name):
-        return next(item for item in self.types if item.name == name)
-
     # ---- fields ----
 
     def fields(self, count, named, may_flatten, deny_unknown):
@@ -194,6 +191,11 @@ class Generator:
     def field_values(self, fields):
         return [fixed or self.value(ty) for _, ty, fixed in fields]
 
+    def braced(self, path, fields):
+        """A value of a braced struct or variant."""
+        values = self.field_values(fields)
+        return "%s { %s }" % (path, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, values)))
+
     # ---- structs ----
 
     def converted(self, k):
@@ -245,9 +247,9 @@ class Generator:
                     name, name, ", ".join("%s: Default::default()" % f for f, _, _ in fields))
 
             def draw(fields=fields):
-                values = self.field_values(fields)
-                return "%s { %s }" % (name, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, values)))
-            # A struct that flattens or denies unknown keys is not flattened in turn.
+                return self.braced(name, fields)
+            # A struct that flattens, denies unknown keys or writes keys it
+            # does not read is not flattened in turn.
             flattenable = not deny and not flattens and not skips_reading and bool(fields)
         else:
             decls, fields, _, _ = self.fields(1 if shape == "newtype" else rng.randint(2, 4), False, False, False)
@@ -318,8 +320,7 @@ class Generator:
             else:
                 fdecls, fields, _, _ = self.fields(rng.randint(0, 3), True, False, deny)
                 decls.append("%s%s { %s }" % (vattr, variant, ", ".join(fdecls)))
-                draws.append(lambda path=path, fields=fields: "%s { %s }" % (
-                    path, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, self.field_values(fields)))))
+                draws.append(lambda path=path, fields=fields: self.braced(path, fields))
         # A unit variant last, that reads every unknown tag.
         if representation in ("internal", "adjacent") and rng.random() < 0.3:
             decls.append("#[kavro(other)] Unknown")
@@ -346,8 +347,7 @@ class Generator:
             elif shape == "object":
                 fdecls, fields, _, _ = self.fields(rng.randint(1, 3), True, False, False)
                 decls.append("U%d { %s }" % (v, ", ".join(fdecls)))
-                draws.append(lambda path=path, fields=fields: "%s { %s }" % (
-                    path, ", ".join("%s: %s" % (f[0], v) for f, v in zip(fields, self.field_values(fields)))))
+                draws.append(lambda path=path, fields=fields: self.braced(path, fields))
             else:
                 decls.append("U%d(%s)" % (v, shape))
                 draws.append(lambda path=path, shape=shape: "%s(%s)" % (path, self.value(shape)))
