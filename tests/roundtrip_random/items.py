@@ -14,7 +14,8 @@ of the item would expect to round-trip: renames and aliases, `rename_all`
 rules, defaults with `skip_serializing_if`, skipped fields holding their
 default, the container's own default, `with` through a module that changes
 nothing, `from`/`try_from` with `into`, `other` variants, flattened structs,
-maps and enums, `transparent`, and the four enum representations (untagged
+maps and enums, `transparent`, generic structs with inferred or given bounds,
+structs that borrow from the text, and the four enum representations (untagged
 enums only with variants of distinct JSON shapes, so that the first variant
 that fits is the one written).
 
@@ -54,13 +55,41 @@ SCALARS = {
     "BTreeMap<String, u32>": ["BTreeMap::new()", 'BTreeMap::from([("k".to_string(), 1)])'],
 }
 
+# Standard wrappers that the generic items put around their parameters,
+# and how a value of each is written around a value of its content.
+WRAPPERS = [
+    ("Box<", "Box::new(%s)"),
+    ("Gen<", "Gen { g: %s, gs: vec![] }"),
+    ("Option<", "Some(%s)"),
+    ("Vec<", "vec![%s]"),
+    ("BTreeMap<String, ", 'BTreeMap::from([("m".to_string(), %s)])'),
+]
+
+# Parameters of the generic items: none is an Option or (), whose `Some`
+# would read back as `None` where it is wrapped in an Option again.
+PARAMETERS = ["u8", "u32", "i64", "bool", "char", "String", "Vec<u8>", "(u8, String)", "[u16; 2]"]
+
+
+def split_pair(text):
+    """`A, B` of a pair type, at the comma outside any brackets."""
+    depth = 0
+    for i, c in enumerate(text):
+        depth += c in "<([" and 1 or 0
+        depth -= c in ">)]" and 1 or 0
+        if c == "," and depth == 0:
+            return text[:i].strip(), text[i + 1:].strip()
+    raise ValueError(text)
+
+
 PRELUDE = """\
 #![allow(dead_code)]
 #[path = "{json}"]
 mod json;
 use kavro_derive::{{Deserialize, Serialize}};
+use std::borrow::Cow;
 use std::collections::BTreeMap;
 use std::fmt::Debug;
+use std::marker::PhantomData;
 
 #[derive(Serialize, Deserialize, Debug, PartialEq)]
 struct Gen<T> {{ g: T, gs: Vec<T> }}
@@ -73,6 +102,25 @@ mod passthru {{
     pub fn deserialize<'de, T: kavro::Deserialize<'de>, D: kavro::Deserializer<'de>>(d: D) -> Result<T, D::Error> {{
         T::deserialize(d)
     }}
+}}
+
+// The value read back borrows from `text`, so it is compared in place.
+macro_rules! check_borrowing {{
+    ($name:expr, $value:expr, $bad:expr) => {{
+        let v = $value;
+        let text = json::to_string(&v).unwrap();
+        match json::from_str(&text) {{
+            Ok(back) if v == back => {{}}
+            Ok(back) => {{
+                println!("{{}}: mismatch: {{text}} read as {{back:?}}, written from {{v:?}}", $name);
+                *$bad += 1;
+            }}
+            Err(e) => {{
+                println!("{{}}: read error {{e:?}} on {{text}}, written from {{v:?}}", $name);
+                *$bad += 1;
+            }}
+        }}
+    }};
 }}
 
 fn check<T: kavro::Serialize + kavro::de::DeserializeOwned + Debug + PartialEq>(name: &str, v: T, bad: &mut u32) {{
@@ -115,6 +163,7 @@ class Generator:
         self.items = []    # Rust source of each item
         self.types = []    # Item, in the order written
         self.uid = 0       # makes every field's key unique in the program
+        self.borrowing_draws = []  # (name, draw) of the items that borrow
 
     # ---- types and values ----
 
@@ -132,10 +181,13 @@ class Generator:
     def value(self, ty):
         if ty in SCALARS:
             return self.rng.choice(SCALARS[ty])
-        if ty.startswith("Box<"):
-            return "Box::new(%s)" % self.value(ty[4:-1])
-        if ty.startswith("Gen<"):
-            return "Gen { g: %s, gs: vec![] }" % self.value(ty[4:-1])
+        for wrapper, form in WRAPPERS:
+            if ty.startswith(wrapper) and ty.endswith(">"):
+                inner = ty[len(wrapper):-1]
+                return form % self.value(inner)
+        if ty.startswith("(") and ty.endswith(")"):
+            first, second = split_pair(ty[1:-1])
+            return "(%s, %s)" % (self.value(first), self.value(second))
         return next(item for item in self.types if item.name == ty).draw()
 
     # ---- fields ----
@@ -216,12 +268,63 @@ class Generator:
             % (attrs, name, inner, read, name, inner, name))
         self.types.append(Item(name, "converted", lambda: "%s(%s)" % (name, self.value(inner))))
 
+    def generic(self, k):
+        """A struct generic over two types, whose fields hold them in
+        standard wrappers; other items use it at one instantiation, with
+        the bounds the derive infers, or with its own `bound`."""
+        rng = self.rng
+        base = "G%d" % k
+        args = {"T": rng.choice(PARAMETERS), "U": rng.choice(PARAMETERS)}
+        shapes = ["{T}", "{U}", "Option<{T}>", "Vec<{U}>", "Box<{T}>", "({T}, {U})", "BTreeMap<String, {U}>"]
+        decls, fields = [], []
+        for i in range(rng.randint(1, 4)):
+            shape = rng.choice(shapes)
+            attrs = ["default"] if rng.random() < 0.2 else []  # the derive then bounds the type by Default
+            attr = "#[kavro(%s)] " % ", ".join(attrs) if attrs else ""
+            decls.append("%sf%d: %s" % (attr, i, shape.format(T="T", U="U")))
+            fields.append(("f%d" % i, shape.format(**args)))
+        decls.append("#[kavro(skip)] marker: PhantomData<(T, U)>")
+        attr = ""
+        if rng.random() < 0.2:
+            attr = ('#[kavro(bound(serialize = "T: kavro::Serialize, U: kavro::Serialize", '
+                    'deserialize = "T: kavro::Deserialize<\'de> + Default, U: kavro::Deserialize<\'de> + Default"))]\n')
+        self.items.append("#[derive(Serialize, Deserialize, Debug, PartialEq)]\n%sstruct %s<T, U> {\n%s\n}\n" % (
+            attr, base, "\n".join("    %s," % d for d in decls)))
+        name = "%s<%s, %s>" % (base, args["T"], args["U"])
+        draw = lambda: "%s::<%s, %s> { %s, marker: PhantomData }" % (
+            base, args["T"], args["U"], ", ".join("%s: %s" % (f, self.value(ty)) for f, ty in fields))
+        self.types.append(Item(name, "generic", draw))
+
+    def borrowing(self, k):
+        """A struct that borrows from the text it is read from; it is not
+        used by other items, whose values must outlive their text."""
+        rng = self.rng
+        name = "B%d" % k
+        # Borrowed strings hold no escapes, which a reader cannot borrow.
+        plain = ['"plain"', '""', '"kind"']
+        borrow = "#[kavro(borrow)] "
+        shapes = [("", "&'a str", lambda: rng.choice(plain)),
+                  (borrow, "Cow<'a, str>", lambda: "Cow::Borrowed(%s)" % rng.choice(plain)),
+                  ("", "Cow<'a, str>", lambda: "Cow::Owned(%s)" % rng.choice(SCALARS["String"])),
+                  (borrow, "Option<&'a str>", lambda: rng.choice(["None", 'Some("b")'])),
+                  ("", "u32", lambda: self.value("u32"))]
+        # The first field borrows, so that the lifetime is used.
+        chosen = [rng.choice(shapes[:2])] + [rng.choice(shapes) for _ in range(rng.randint(0, 3))]
+        self.items.append("#[derive(Serialize, Deserialize, Debug, PartialEq)]\nstruct %s<'a> {\n%s\n}\n" % (
+            name, "\n".join("    %sf%d: %s," % (attr, i, ty) for i, (attr, ty, _) in enumerate(chosen))))
+        self.borrowing_draws.append((name, lambda: "%s { %s }" % (
+            name, ", ".join("f%d: %s" % (i, draw()) for i, (_, _, draw) in enumerate(chosen)))))
+
     def struct(self, k):
         rng = self.rng
         name = "S%d" % k
-        shape = rng.choice(["named", "named", "named", "tuple", "newtype", "unit", "converted"])
+        shape = rng.choice(["named", "named", "named", "tuple", "newtype", "unit", "converted", "generic", "borrowing"])
         if shape == "converted":
             return self.converted(k)
+        if shape == "generic":
+            return self.generic(k)
+        if shape == "borrowing":
+            return self.borrowing(k)
         derive = "#[derive(Serialize, Deserialize, Debug, PartialEq)]\n"
         if shape == "unit":
             self.items.append("%sstruct %s;\n" % (derive, name))
@@ -363,8 +466,11 @@ class Generator:
         for item in self.types:
             for _ in range(3):
                 lines.append('    check("%s", %s, &mut bad);' % (item.name, item.draw()))
+        for name, draw in self.borrowing_draws:
+            for _ in range(3):
+                lines.append('    check_borrowing!("%s", %s, &mut bad);' % (name, draw()))
         lines.append('    println!("{bad} of %d values did not come back");\n    std::process::exit(i32::from(bad > 0));\n}'
-                     % (3 * len(self.types)))
+                     % (3 * (len(self.types) + len(self.borrowing_draws))))
         return "\n".join(lines)
 
 
