@@ -279,11 +279,12 @@ class Generator:
         decls, fields = [], []
         for i in range(rng.randint(1, 4)):
             shape = rng.choice(shapes)
-            attrs = ["default"] if rng.random() < 0.2 else []  # the derive then bounds the type by Default
-            attr = "#[kavro(%s)] " % ", ".join(attrs) if attrs else ""
+            # The derive then bounds the field's type by Default.
+            attr = "#[kavro(default)] " if rng.random() < 0.2 else ""
             decls.append("%sf%d: %s" % (attr, i, shape.format(T="T", U="U")))
-            fields.append(("f%d" % i, shape.format(**args)))
+            fields.append(("f%d" % i, shape.format(**args), None))
         decls.append("#[kavro(skip)] marker: PhantomData<(T, U)>")
+        fields.append(("marker", None, "PhantomData"))
         attr = ""
         if rng.random() < 0.2:
             attr = ('#[kavro(bound(serialize = "T: kavro::Serialize, U: kavro::Serialize", '
@@ -291,9 +292,7 @@ class Generator:
         self.items.append("#[derive(Serialize, Deserialize, Debug, PartialEq)]\n%sstruct %s<T, U> {\n%s\n}\n" % (
             attr, base, "\n".join("    %s," % d for d in decls)))
         name = "%s<%s, %s>" % (base, args["T"], args["U"])
-        draw = lambda: "%s::<%s, %s> { %s, marker: PhantomData }" % (
-            base, args["T"], args["U"], ", ".join("%s: %s" % (f, self.value(ty)) for f, ty in fields))
-        self.types.append(Item(name, "generic", draw))
+        self.types.append(Item(name, "generic", lambda: self.braced("%s::<%s, %s>" % (base, args["T"], args["U"]), fields)))
 
     def borrowing(self, k):
         """A struct that borrows from the text it is read from; it is not
