@@ -325,7 +325,7 @@ namespace {
 // or an append call per token, cost more than the expansion itself.
 class Printer {
  public:
-  Printer(const TokenStream& stream, size_t size_hint) : pool_(stream.pool().data()), texts_(stream) {
+  Printer(const TokenStream& stream, size_t size_hint) : stream_(stream), texts_(stream) {
     out_.resize(size_hint);
     p_ = out_.data();
     limit_ = p_ + out_.size();
@@ -346,7 +346,7 @@ class Printer {
   // its value: written through a string of its own.
   void escaped_literal(const TokenRecord& r) {
     std::string text;
-    append_literal_text(text, LiteralOrigin(r.a), IntegerSuffix(r.b), std::string_view(pool_ + r.x, r.y));
+    append_literal_text(text, LiteralOrigin(r.a), IntegerSuffix(r.b), stream_.text_of(r));
     room_for(text.size());
     std::memcpy(p_, text.data(), text.size());
     p_ += text.size();
@@ -361,7 +361,7 @@ class Printer {
     limit_ = out_.data() + out_.size();
   }
 
-  const char* pool_;
+  const TokenStream& stream_;
   TextCopier texts_;
   std::string out_;
   char* p_;

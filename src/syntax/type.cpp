@@ -185,7 +185,6 @@ bool begins_keyword_form(std::string_view word) {
 // parameter `dyn`, and its own type `S<dyn>` must parse again.
 bool dyn_begins_object(const Parser& input) {
   Cursor next = input.ahead(1);
-  if (at_punct(next, "::")) return false;
   return at_ident_any(next) || at_lifetime(next) || at_punct(next, "?") || at_punct(next, "~") ||
          at_group(next, Delimiter::Parenthesis) || at_group(next, Delimiter::Bracket);
 }
