@@ -10,6 +10,7 @@ use std::thread;
 
 use crate::depfile;
 use crate::jobserver::Jobserver;
+use crate::sort;
 use crate::toolchain::{BuildError, Toolchain};
 
 pub struct Job {
@@ -45,7 +46,7 @@ pub fn compile_all(toolchain: &Toolchain, mut jobs: Vec<Job>) -> Result<(), Buil
     if jobs.is_empty() {
         return Ok(());
     }
-    jobs.sort_by(|a, b| b.weight.cmp(&a.weight));
+    sort::sort_by(&mut jobs, &|a, b| b.weight.cmp(&a.weight));
     let jobserver = Jobserver::from_env();
     // With a jobserver, cargo's tokens bound the compiles; the workers only
     // need to be as many as could ever run at once.

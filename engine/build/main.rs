@@ -7,10 +7,10 @@
 mod compile;
 mod depfile;
 mod jobserver;
+mod sort;
 mod toolchain;
 mod units;
 
-use std::collections::BTreeSet;
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -121,11 +121,13 @@ fn print_link(archive: &Path, toolchain: &Toolchain, src: &Path) {
 /// every project header a unit was built from (test files and test support
 /// are not among them), and the variables the toolchain reads.
 fn print_inputs(src: &Path, sources: &[units::Source], grouping: &[Vec<PathBuf>], obj_dir: &Path) {
-    let mut inputs: BTreeSet<PathBuf> = sources.iter().map(|s| s.path.clone()).collect();
+    let mut inputs: Vec<PathBuf> = sources.iter().map(|s| s.path.clone()).collect();
     for index in 0..grouping.len() {
         let depfile = obj_dir.join(format!("unit{index}.d"));
         inputs.extend(depfile::read(&depfile).unwrap_or_default().into_iter().filter(|p| p.starts_with(src)));
     }
+    sort::sort_by(&mut inputs, &|a, b| a.cmp(b));
+    inputs.dedup();
     for var in ENV_VARS.iter().chain([&PREBUILT_ARCHIVE]) {
         println!("cargo:rerun-if-env-changed={var}");
     }

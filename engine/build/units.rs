@@ -14,6 +14,8 @@
 use std::fs;
 use std::path::{Path, PathBuf};
 
+use crate::sort;
+
 /// How many units the engine is compiled as: one per compile that can run at
 /// once, so every core a build has is used, and no more, since each unit
 /// parses and instantiates the shared headers again (with 4 jobs, 4 units
@@ -53,7 +55,7 @@ pub fn engine_sources(src: &Path) -> Result<Vec<Source>, String> {
             }
         }
     }
-    sources.sort_by(|a, b| a.path.cmp(&b.path));
+    sort::sort_by(&mut sources, &|a, b| a.path.cmp(&b.path));
     Ok(sources)
 }
 
@@ -66,7 +68,7 @@ pub fn group(sources: &[Source], src: &Path, record: &Path, count: usize) -> Vec
     let paths: Vec<&Path> = sources.iter().map(|s| s.path.as_path()).collect();
     if let Some(units) = read_record(record) {
         let mut recorded: Vec<&Path> = units.iter().flatten().map(PathBuf::as_path).collect();
-        recorded.sort();
+        sort::sort_by(&mut recorded, &|a, b| a.cmp(b));
         if recorded == paths {
             return units;
         }
@@ -91,7 +93,7 @@ pub fn group(sources: &[Source], src: &Path, record: &Path, count: usize) -> Vec
 /// Largest file first into the unit that holds the least so far.
 fn balance(sources: &[&Source], count: usize) -> Vec<Vec<PathBuf>> {
     let mut by_size: Vec<&Source> = sources.to_vec();
-    by_size.sort_by(|a, b| b.size.cmp(&a.size).then(a.path.cmp(&b.path)));
+    sort::sort_by(&mut by_size, &|a, b| b.size.cmp(&a.size).then(a.path.cmp(&b.path)));
     let mut units: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count.min(sources.len()).max(1)];
     for source in by_size {
         let lightest = units
@@ -104,7 +106,7 @@ fn balance(sources: &[&Source], count: usize) -> Vec<Vec<PathBuf>> {
     units
         .into_iter()
         .map(|(_, mut files)| {
-            files.sort();
+            sort::sort_by(&mut files, &|a, b| a.cmp(b));
             files
         })
         .filter(|files| !files.is_empty())

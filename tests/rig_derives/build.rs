@@ -8,6 +8,8 @@ mod compile;
 mod depfile;
 #[path = "../../engine/build/jobserver.rs"]
 mod jobserver;
+#[path = "../../engine/build/sort.rs"]
+mod sort;
 #[path = "../../engine/build/toolchain.rs"]
 mod toolchain;
 

@@ -1,0 +1,20 @@
+//! A stable sort for the few dozen paths and jobs this script orders.
+//!
+//! The standard library's sorts are generic code of their own for every
+//! type and order they sort by, and compiling them was a fifth of this
+//! script's compile, which every C++ compile of the engine waits for.
+//! Insertion sort, through one comparison by reference, is code enough for
+//! lists this short.
+
+use std::cmp::Ordering;
+
+/// Sorts `items` by `order`, keeping equal items in the order they came.
+pub fn sort_by<T>(items: &mut [T], order: &dyn Fn(&T, &T) -> Ordering) {
+    for next in 1..items.len() {
+        let mut at = next;
+        while at > 0 && order(&items[at - 1], &items[at]) == Ordering::Greater {
+            items.swap(at - 1, at);
+            at -= 1;
+        }
+    }
+}
