@@ -9,6 +9,10 @@ namespace phase_timings {
 
 enum Phase : uint8_t { Decode, Parse, Generate, Encode, kPhaseCount };
 
+// What take() reports: the phases' nanoseconds, then the page faults the
+// expansions took.
+inline constexpr int kCounterCount = kPhaseCount + 1;
+
 void enable(bool on);
 
 // Adds the time until its end to `phase`, when timings are on.
@@ -24,7 +28,25 @@ class Scope {
   uint64_t start_;
 };
 
-// The nanoseconds of each phase on this thread since the last take.
-void take(uint64_t out[kPhaseCount]);
+// Counts the minor page faults of this thread until its end, when timings
+// are on. Inside the compiler most of them are first touches of memory the
+// compiler's own allocations grew into, which it would otherwise touch
+// itself; they weigh on the engine's phases and not on the engine alone.
+class FaultScope {
+ public:
+  FaultScope();
+  ~FaultScope();
+  FaultScope(const FaultScope&) = delete;
+  FaultScope& operator=(const FaultScope&) = delete;
+
+ private:
+  bool on_;
+  uint64_t start_;
+};
+
+// The nanoseconds of each phase on this thread since the last take, then
+// the faults counted in that time (none where the system cannot tell a
+// thread's own).
+void take(uint64_t out[kCounterCount]);
 
 }  // namespace phase_timings

@@ -1,9 +1,11 @@
 //! The split of a derive's cost, for the expansion benchmark: with the
 //! environment variable `KAVRO_TIMINGS` naming a file, each derive appends
 //! one line `kavro-timing glue_in=.. decode=.. parse=.. generate=..
-//! encode=.. glue_out=.. compiler_parse=..` (nanoseconds) to it, where
-//! `compiler_parse` is the part of `glue_out` that the compiler's own parser
-//! spends reading runs of text, the work it does for source text too.
+//! encode=.. glue_out=.. compiler_parse=.. engine_faults=..` to it: times in
+//! nanoseconds, where `compiler_parse` is the part of `glue_out` that the
+//! compiler's own parser spends reading runs of text, the work it does for
+//! source text too; `engine_faults` counts the minor page faults taken
+//! inside the engine (0 where the system cannot count a thread's own).
 //! Without it, no clock is read.
 
 use std::fs::OpenOptions;
@@ -71,13 +73,13 @@ impl Clock {
     pub fn finish(self) {
         let glue_out = self.engine_end.elapsed().as_nanos();
         let glue_in = (self.engine_start - self.start).as_nanos();
-        let mut phases = [0u64; 4];
-        // SAFETY: the engine writes exactly four counters.
-        unsafe { kavro_engine_take_timings(phases.as_mut_ptr()) };
-        let [decode, parse, generate, encode] = phases;
+        let mut counters = [0u64; 5];
+        // SAFETY: the engine writes exactly five counters.
+        unsafe { kavro_engine_take_timings(counters.as_mut_ptr()) };
+        let [decode, parse, generate, encode, engine_faults] = counters;
         let compiler_parse = self.compiler_parse.as_nanos();
         let line = format!(
-            "kavro-timing glue_in={glue_in} decode={decode} parse={parse} generate={generate} encode={encode} glue_out={glue_out} compiler_parse={compiler_parse}\n"
+            "kavro-timing glue_in={glue_in} decode={decode} parse={parse} generate={generate} encode={encode} glue_out={glue_out} compiler_parse={compiler_parse} engine_faults={engine_faults}\n"
         );
         if let Some(path) = target() {
             if let Ok(mut file) = OpenOptions::new().create(true).append(true).open(path) {

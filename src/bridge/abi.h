@@ -25,8 +25,8 @@ uint32_t kavro_engine_expand(uint32_t derive_id, const uint8_t* input, size_t in
 void kavro_engine_free(uint8_t* data, size_t len) noexcept;
 
 // For the benchmark: time each phase of the expansions that follow, and
-// read (and reset) this thread's totals, in nanoseconds: decode, parse,
-// generate, encode.
+// read (and reset) this thread's totals: the nanoseconds of decode, parse,
+// generate and encode, then the expansions' minor page faults.
 void kavro_engine_enable_timings(uint32_t on) noexcept;
 void kavro_engine_take_timings(uint64_t* phases) noexcept;
 
