@@ -1,8 +1,9 @@
 //! A stable sort for the few dozen paths and jobs this script orders.
 //!
 //! The standard library's sorts are generic code of their own for every
-//! type and order they sort by, and compiling them was a fifth of this
-//! script's compile, which every C++ compile of the engine waits for.
+//! type and order they sort by: with the ordered set this script used for
+//! its inputs, they were a quarter of the code it compiles to and a tenth of
+//! its compile time, which every C++ compile of the engine waits for.
 //! Insertion sort, through one comparison by reference, is code enough for
 //! lists this short.
 
