@@ -121,13 +121,20 @@ fn print_link(archive: &Path, toolchain: &Toolchain, src: &Path) {
 /// every project header a unit was built from (test files and test support
 /// are not among them), and the variables the toolchain reads.
 fn print_inputs(src: &Path, sources: &[units::Source], grouping: &[Vec<PathBuf>], obj_dir: &Path) {
-    let mut inputs: Vec<PathBuf> = sources.iter().map(|s| s.path.clone()).collect();
+    // Sorted, each once: the units' dependency files name the shared headers
+    // many times over.
+    let mut inputs: Vec<PathBuf> = Vec::new();
+    for source in sources {
+        sort::insert_unique(&mut inputs, source.path.clone());
+    }
     for index in 0..grouping.len() {
         let depfile = obj_dir.join(format!("unit{index}.d"));
-        inputs.extend(depfile::read(&depfile).unwrap_or_default().into_iter().filter(|p| p.starts_with(src)));
+        for input in depfile::read(&depfile).unwrap_or_default() {
+            if input.starts_with(src) {
+                sort::insert_unique(&mut inputs, input);
+            }
+        }
     }
-    sort::sort_by(&mut inputs, &|a, b| a.cmp(b));
-    inputs.dedup();
     for var in ENV_VARS.iter().chain([&PREBUILT_ARCHIVE]) {
         println!("cargo:rerun-if-env-changed={var}");
     }

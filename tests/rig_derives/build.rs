@@ -8,6 +8,8 @@ mod compile;
 mod depfile;
 #[path = "../../engine/build/jobserver.rs"]
 mod jobserver;
+// compile.rs orders its jobs with it; the rest serves the engine's script.
+#[allow(dead_code)]
 #[path = "../../engine/build/sort.rs"]
 mod sort;
 #[path = "../../engine/build/toolchain.rs"]
