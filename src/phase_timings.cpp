@@ -34,16 +34,15 @@ uint64_t minor_faults() {
 
 void enable(bool on) { enabled.store(on, std::memory_order_relaxed); }
 
-Scope::Scope(Phase phase) : phase_(phase), start_(enabled.load(std::memory_order_relaxed) ? now() : 0) {}
+Scope::Scope(Phase phase)
+    : phase_(phase),
+      start_(enabled.load(std::memory_order_relaxed) ? now() : 0),
+      faults_at_start_(start_ != 0 ? minor_faults() : 0) {}
 
 Scope::~Scope() {
-  if (start_ != 0) spent[phase_] += now() - start_;
-}
-
-FaultScope::FaultScope() : on_(enabled.load(std::memory_order_relaxed)), start_(on_ ? minor_faults() : 0) {}
-
-FaultScope::~FaultScope() {
-  if (on_) faults += minor_faults() - start_;
+  if (start_ == 0) return;
+  spent[phase_] += now() - start_;
+  faults += minor_faults() - faults_at_start_;
 }
 
 void take(uint64_t out[kCounterCount]) {

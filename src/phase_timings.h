@@ -15,7 +15,11 @@ inline constexpr int kCounterCount = kPhaseCount + 1;
 
 void enable(bool on);
 
-// Adds the time until its end to `phase`, when timings are on.
+// Adds the time until its end to `phase`, and the minor page faults this
+// thread took meanwhile to the expansions' count, when timings are on.
+// Inside the compiler most of those faults are first touches of memory the
+// compiler's own allocations grew into, which it would otherwise touch
+// itself; they weigh on the engine's phases and not on the engine alone.
 class Scope {
  public:
   explicit Scope(Phase phase);
@@ -26,22 +30,7 @@ class Scope {
  private:
   Phase phase_;
   uint64_t start_;
-};
-
-// Counts the minor page faults of this thread until its end, when timings
-// are on. Inside the compiler most of them are first touches of memory the
-// compiler's own allocations grew into, which it would otherwise touch
-// itself; they weigh on the engine's phases and not on the engine alone.
-class FaultScope {
- public:
-  FaultScope();
-  ~FaultScope();
-  FaultScope(const FaultScope&) = delete;
-  FaultScope& operator=(const FaultScope&) = delete;
-
- private:
-  bool on_;
-  uint64_t start_;
+  uint64_t faults_at_start_;
 };
 
 // The nanoseconds of each phase on this thread since the last take, then

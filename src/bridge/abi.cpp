@@ -34,7 +34,6 @@ uint32_t expand_at_boundary(DeriveTable derives, uint32_t derive_id, const uint8
   if (output == nullptr) return KAVRO_ENGINE_PANIC_NO_MESSAGE;
   return run_catching(
       [&] {
-        phase_timings::FaultScope counted;
         if (input == nullptr && input_len != 0) syntax::panic("malformed token buffer: null input");
         DecodedBuffer decoded = [&] {
           phase_timings::Scope timed(phase_timings::Decode);

@@ -24,10 +24,10 @@ field skipped only when reading, under `deny_unknown_fields` or beside a
 flattened field (its key is unknown to the reader, or taken by a flattened
 map), the same key reached twice through flattening, and externally tagged
 unit, tuple and struct variants flattened, which the runtime's flattened
-writer does not take. The flattened
-fields that read every entry left (maps, internally tagged enums) come last
-among a struct's flattened fields: the runtime's flattened reader hands each
-entry to one field only, so nothing after them would see any.
+writer does not take. The flattened fields that read every entry left (maps,
+internally tagged enums) come last among a struct's flattened fields: the
+runtime's flattened reader hands each entry to one field only, so nothing
+after them would see any.
 """
 import random
 import sys
@@ -104,36 +104,10 @@ mod passthru {{
     }}
 }}
 
-// The value read back borrows from `text`, so it is compared in place.
-macro_rules! check_borrowing {{
-    ($name:expr, $value:expr, $bad:expr) => {{
-        let v = $value;
-        let text = json::to_string(&v).unwrap();
-        match json::from_str(&text) {{
-            Ok(back) if v == back => {{}}
-            Ok(back) => {{
-                println!("{{}}: mismatch: {{text}} read as {{back:?}}, written from {{v:?}}", $name);
-                *$bad += 1;
-            }}
-            Err(e) => {{
-                println!("{{}}: read error {{e:?}} on {{text}}, written from {{v:?}}", $name);
-                *$bad += 1;
-            }}
-        }}
-    }};
-}}
-
-fn check<T: kavro::Serialize + kavro::de::DeserializeOwned + Debug + PartialEq>(name: &str, v: T, bad: &mut u32) {{
-    let text = match json::to_string(&v) {{
-        Ok(text) => text,
-        Err(e) => {{
-            println!("{{name}}: write error {{e:?}} for {{v:?}}");
-            *bad += 1;
-            return;
-        }}
-    }};
-    match json::from_str::<T>(&text) {{
-        Ok(back) if back == v => {{}}
+// Counts and prints a value that did not come back from `text`.
+fn compare<T: Debug + PartialEq, E: Debug>(name: &str, text: &str, v: &T, back: Result<T, E>, bad: &mut u32) {{
+    match back {{
+        Ok(back) if back == *v => {{}}
         Ok(back) => {{
             println!("{{name}}: mismatch: {{text}} read as {{back:?}}, written from {{v:?}}");
             *bad += 1;
@@ -144,11 +118,31 @@ fn check<T: kavro::Serialize + kavro::de::DeserializeOwned + Debug + PartialEq>(
         }}
     }}
 }}
+
+// The value read back borrows from `text`, which a function could not
+// hand it.
+macro_rules! check_borrowing {{
+    ($name:expr, $value:expr, $bad:expr) => {{
+        let v = $value;
+        let text = json::to_string(&v).unwrap();
+        compare($name, &text, &v, json::from_str(&text), $bad);
+    }};
+}}
+
+fn check<T: kavro::Serialize + kavro::de::DeserializeOwned + Debug + PartialEq>(name: &str, v: T, bad: &mut u32) {{
+    match json::to_string(&v) {{
+        Ok(text) => compare(name, &text, &v, json::from_str::<T>(&text), bad),
+        Err(e) => {{
+            println!("{{name}}: write error {{e:?}} for {{v:?}}");
+            *bad += 1;
+        }}
+    }}
+}}
 """
 
 
 class Item:
-    """A generated type: its name, how to draw a value, and whether another
+    """A generated type: its name, how to draw a value, whether another
     struct may flatten it, and whether that flattened field reads every
     entry left."""
 
