@@ -11,6 +11,7 @@ use std::thread;
 use crate::depfile;
 use crate::jobserver::Jobserver;
 use crate::sort;
+use crate::text;
 use crate::toolchain::{BuildError, Toolchain};
 
 pub struct Job {
@@ -35,8 +36,8 @@ pub fn parallel_limit() -> usize {
     let cores = thread::available_parallelism().map_or(1, |n| n.get());
     let allowed = env::var("NUM_JOBS")
         .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(cores);
+        .and_then(|n| text::parse_decimal(&n))
+        .map_or(cores, |n| usize::try_from(n).unwrap_or(usize::MAX));
     allowed.min(cores)
 }
 
@@ -67,10 +68,13 @@ pub fn compile_all(toolchain: &Toolchain, mut jobs: Vec<Job>) -> Result<(), Buil
             });
         }
     });
-    let mut failures = Vec::new();
+    let mut failures = String::new();
     for (source, ok, said) in outcomes.into_inner().unwrap() {
         if !ok {
-            failures.push(format!("error: failed to compile {}\n{said}", source.display()));
+            if !failures.is_empty() {
+                failures.push('\n');
+            }
+            failures.push_str(&format!("error: failed to compile {}\n{said}", source.display()));
         } else if !said.trim().is_empty() {
             eprintln!("{said}");
             println!(
@@ -82,7 +86,7 @@ pub fn compile_all(toolchain: &Toolchain, mut jobs: Vec<Job>) -> Result<(), Buil
     if failures.is_empty() {
         Ok(())
     } else {
-        Err(BuildError(failures.join("\n")))
+        Err(BuildError(failures))
     }
 }
 

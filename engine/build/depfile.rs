@@ -6,12 +6,14 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::time::SystemTime;
 
+use crate::text;
+
 /// The inputs a make-style dependency file lists for its one target, or
 /// `None` when the file is missing or unreadable.
 pub fn read(depfile: &Path) -> Option<Vec<PathBuf>> {
     let text = fs::read_to_string(depfile).ok()?;
     // `target: input input \<newline> input`, with spaces in names escaped.
-    let (_, inputs) = text.split_once(": ")?;
+    let inputs = &text[text::find(&text, ": ")? + 2..];
     let mut paths = Vec::new();
     let mut current = String::new();
     let mut chars = inputs.chars().peekable();
@@ -53,9 +55,13 @@ pub fn is_stale(object: &Path, inputs: &[PathBuf]) -> bool {
     let Some(built) = modified(object) else {
         return true;
     };
-    inputs
-        .iter()
-        .any(|input| modified(input).map_or(true, |changed| changed >= built))
+    for input in inputs {
+        match modified(input) {
+            Some(changed) if changed < built => {}
+            _ => return true,
+        }
+    }
+    false
 }
 
 pub fn modified(path: &Path) -> Option<SystemTime> {

@@ -12,6 +12,8 @@ use std::env;
 use std::fs::File;
 use std::io::{Read, Write};
 
+use crate::text;
+
 pub struct Jobserver {
     pipe: Option<(File, File)>,
 }
@@ -59,18 +61,25 @@ impl Drop for Token<'_> {
 #[cfg(unix)]
 fn open(flags: &str) -> Option<(File, File)> {
     use std::os::unix::io::FromRawFd;
-    let auth = flags.split_whitespace().rev().find_map(|word| {
-        word.strip_prefix("--jobserver-auth=")
-            .or_else(|| word.strip_prefix("--jobserver-fds="))
-    })?;
+    // The last one given counts.
+    let mut auth = None;
+    for word in flags.split_whitespace() {
+        if let Some(value) = word.strip_prefix("--jobserver-auth=") {
+            auth = Some(value);
+        } else if let Some(value) = word.strip_prefix("--jobserver-fds=") {
+            auth = Some(value);
+        }
+    }
+    let auth = auth?;
     if let Some(path) = auth.strip_prefix("fifo:") {
         let read = File::options().read(true).open(path).ok()?;
         let write = File::options().write(true).open(path).ok()?;
         return Some((read, write));
     }
-    let (r, w) = auth.split_once(',')?;
-    let (r, w): (i32, i32) = (r.parse().ok()?, w.parse().ok()?);
-    if r < 0 || w < 0 || !fd_is_open(r) || !fd_is_open(w) {
+    let comma = text::find(auth, ",")?;
+    let r = i32::try_from(text::parse_decimal(&auth[..comma])?).ok()?;
+    let w = i32::try_from(text::parse_decimal(&auth[comma + 1..])?).ok()?;
+    if !fd_is_open(r) || !fd_is_open(w) {
         return None;
     }
     // SAFETY: the descriptors were inherited from cargo for this purpose and

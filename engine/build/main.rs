@@ -3,11 +3,17 @@
 //! a C++ compiler. The engine is compiled as a few large units (units.rs),
 //! in parallel within cargo's job count (jobserver.rs); a unit is rebuilt
 //! only when a file it was built from changed (depfile.rs) or the flags did.
+//!
+//! Every C++ compile waits for this script to compile, so it is written to
+//! compile quickly: plain loops rather than chains of iterator adaptors and
+//! `join`, each of which is generic code of its own (they were a third of
+//! the code the script compiled to), and no standard sorts (sort.rs).
 
 mod compile;
 mod depfile;
 mod jobserver;
 mod sort;
+mod text;
 mod toolchain;
 mod units;
 
@@ -60,7 +66,7 @@ fn build() -> Result<(), BuildError> {
         let job = Job {
             object: compile::object_in(&obj_dir, &unit),
             depfile: unit.with_extension("d"),
-            weight: files.iter().map(|f| fs::metadata(f).map_or(0, |m| m.len())).sum(),
+            weight: total_size(files),
             source: unit,
         };
         objects.push(job.object.clone());
@@ -75,7 +81,10 @@ fn build() -> Result<(), BuildError> {
 
     let archive = out_dir.join("libkavro_engine.a");
     let list_file = obj_dir.join("archived");
-    let list: String = objects.iter().map(|o| format!("{}\n", o.display())).collect();
+    let mut list = String::new();
+    for object in &objects {
+        list.push_str(&format!("{}\n", object.display()));
+    }
     let same_list = fs::read_to_string(&list_file).ok().as_deref() == Some(list.as_str());
     // Left alone when nothing changed, so the crates above are not relinked.
     if rebuilt || !same_list || !archive.exists() {
@@ -87,6 +96,18 @@ fn build() -> Result<(), BuildError> {
     print_link(&archive, &toolchain, &src);
     print_inputs(&src, &sources, &grouping, &obj_dir);
     Ok(())
+}
+
+/// The bytes of `files`, as far as they can be read: what compiling them is
+/// expected to cost.
+fn total_size(files: &[PathBuf]) -> u64 {
+    let mut size = 0;
+    for file in files {
+        if let Ok(metadata) = fs::metadata(file) {
+            size += metadata.len();
+        }
+    }
+    size
 }
 
 /// Names an engine archive already built from these sources, which is then
@@ -135,9 +156,10 @@ fn print_inputs(src: &Path, sources: &[units::Source], grouping: &[Vec<PathBuf>]
             }
         }
     }
-    for var in ENV_VARS.iter().chain([&PREBUILT_ARCHIVE]) {
+    for var in ENV_VARS {
         println!("cargo:rerun-if-env-changed={var}");
     }
+    println!("cargo:rerun-if-env-changed={PREBUILT_ARCHIVE}");
     println!("cargo:rerun-if-changed=build");
     for input in inputs {
         println!("cargo:rerun-if-changed={}", input.display());

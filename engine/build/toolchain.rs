@@ -9,6 +9,8 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
+use crate::text;
+
 /// The variables the build reads, besides the ones cargo sets.
 pub const ENV_VARS: &[&str] = &["CXX", "CXXFLAGS", "KAVRO_DERIVE_CXXFLAGS", "AR", "CXXSTDLIB"];
 
@@ -35,11 +37,10 @@ impl Toolchain {
             Some(cxx) => (split(&cxx), "CXX"),
             None => (vec![OsString::from("c++")], "the default"),
         };
-        let mut flags: Vec<OsString> = ["-std=gnu++20", "-O1", "-fPIC", "-Wall", "-Wextra"]
-            .iter()
-            .map(OsString::from)
-            .collect();
-        flags.push("-I".into());
+        let mut flags: Vec<OsString> = Vec::new();
+        for flag in ["-std=gnu++20", "-O1", "-fPIC", "-Wall", "-Wextra", "-I"] {
+            flags.push(flag.into());
+        }
         flags.push(include.as_os_str().to_owned());
         flags.extend(split(&env_string("CXXFLAGS").unwrap_or_default()));
         // Slim LTO objects from a distribution's CXXFLAGS do not link into a
@@ -102,27 +103,27 @@ kavro_runtime_library=stdc++
         let text = String::from_utf8_lossy(&output.stdout);
         if !output.status.success() {
             let stderr = String::from_utf8_lossy(&output.stderr);
-            // The errors say why; warnings and notes around them do not.
-            let lines: Vec<&str> = stderr.lines().filter(|l| !l.trim().is_empty()).collect();
-            let errors: Vec<&str> = lines.iter().copied().filter(|l| l.contains("error")).collect();
-            let first: Vec<&str> = if errors.is_empty() { lines } else { errors }.into_iter().take(3).collect();
-            return Err(failed(format!("it is too old or not a C++ compiler:\n  {}", first.join("\n  "))));
+            return Err(failed(format!("it is too old or not a C++ compiler:{}", first_errors(&stderr))));
         }
-        text.lines()
-            .find_map(|line| line.trim().strip_prefix("kavro_runtime_library="))
-            .map(str::to_string)
-            .ok_or_else(|| failed("it did not preprocess a C++ file".to_string()))
+        for line in text.lines() {
+            if let Some(library) = line.trim().strip_prefix("kavro_runtime_library=") {
+                return Ok(library.to_string());
+            }
+        }
+        Err(failed("it did not preprocess a C++ file".to_string()))
     }
 
     /// What changes every object when it changes.
     pub fn fingerprint(&self) -> String {
-        let parts: Vec<String> = self
-            .compiler
-            .iter()
-            .chain(&self.flags)
-            .map(|p| p.to_string_lossy().into_owned())
-            .collect();
-        parts.join("\n")
+        let mut text = String::new();
+        for list in [&self.compiler, &self.flags] {
+            for part in list {
+                text.push_str(&part.to_string_lossy());
+                text.push('\n');
+            }
+        }
+        text.pop();
+        text
     }
 
     /// Compiles `source` into `object`, writing the headers it read into
@@ -162,8 +163,14 @@ kavro_runtime_library=stdc++
     }
 
     pub fn shown_compiler(&self) -> String {
-        let words: Vec<String> = self.compiler.iter().map(|w| w.to_string_lossy().into_owned()).collect();
-        words.join(" ")
+        let mut text = String::new();
+        for word in &self.compiler {
+            if !text.is_empty() {
+                text.push(' ');
+            }
+            text.push_str(&word.to_string_lossy());
+        }
+        text
     }
 }
 
@@ -172,5 +179,30 @@ fn env_string(name: &str) -> Option<String> {
 }
 
 fn split(words: &str) -> Vec<OsString> {
-    words.split_whitespace().map(OsString::from).collect()
+    let mut list = Vec::new();
+    for word in words.split_whitespace() {
+        list.push(OsString::from(word));
+    }
+    list
+}
+
+/// The first three lines of what the compiler said that name an error (the
+/// errors say why; warnings and notes around them do not), or of all it said
+/// when none does; each on a line of its own, indented.
+fn first_errors(said: &str) -> String {
+    let mut shown = String::new();
+    for errors_only in [true, false] {
+        let mut count = 0;
+        for line in said.lines() {
+            if count < 3 && !line.trim().is_empty() && (!errors_only || text::find(line, "error").is_some()) {
+                shown.push_str("\n  ");
+                shown.push_str(line);
+                count += 1;
+            }
+        }
+        if count > 0 {
+            break;
+        }
+    }
+    shown
 }

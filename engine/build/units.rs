@@ -15,6 +15,7 @@ use std::fs;
 use std::path::{Path, PathBuf};
 
 use crate::sort;
+use crate::text;
 
 /// How many units the engine is compiled as: one per compile that can run at
 /// once, so every core a build has is used, and no more, since each unit
@@ -50,7 +51,10 @@ pub fn engine_sources(src: &Path) -> Result<Vec<Source>, String> {
                     dirs.push(path);
                 }
             } else if name.ends_with(".cpp") && !name.ends_with("_test.cpp") && !name.ends_with("_fuzz.cpp") {
-                let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
+                let size = match entry.metadata() {
+                    Ok(metadata) => metadata.len(),
+                    Err(_) => 0,
+                };
                 sources.push(Source { path, size });
             }
         }
@@ -65,29 +69,63 @@ pub fn engine_sources(src: &Path) -> Result<Vec<Source>, String> {
 /// count does not recompile everything. Each unit lists its files in path
 /// order.
 pub fn group(sources: &[Source], src: &Path, record: &Path, count: usize) -> Vec<Vec<PathBuf>> {
-    let paths: Vec<&Path> = sources.iter().map(|s| s.path.as_path()).collect();
     if let Some(units) = read_record(record) {
-        let mut recorded: Vec<&Path> = units.iter().flatten().map(PathBuf::as_path).collect();
+        let mut recorded: Vec<&Path> = Vec::new();
+        for unit in &units {
+            for path in unit {
+                recorded.push(path);
+            }
+        }
         sort::sort_by(&mut recorded, &|a, b| a.cmp(b));
-        if recorded == paths {
+        if same_paths(&recorded, sources) {
             return units;
         }
     }
     let syntax_dir = src.join("syntax");
-    let (syntax, rest): (Vec<&Source>, Vec<&Source>) = sources.iter().partition(|s| s.path.starts_with(&syntax_dir));
-    let size = |layer: &[&Source]| layer.iter().map(|s| s.size).sum::<u64>();
-    let total = (size(&syntax) + size(&rest)).max(1);
+    let (mut syntax, mut rest): (Vec<&Source>, Vec<&Source>) = (Vec::new(), Vec::new());
+    for source in sources {
+        if source.path.starts_with(&syntax_dir) {
+            syntax.push(source);
+        } else {
+            rest.push(source);
+        }
+    }
+    let total = (layer_size(&syntax) + layer_size(&rest)).max(1);
     // Units shared out in proportion to each layer's size.
     let count = count.max(MIN_UNITS);
-    let syntax_units = ((size(&syntax) * count as u64 + total / 2) / total).clamp(1, count as u64 - 1) as usize;
+    let syntax_units = ((layer_size(&syntax) * count as u64 + total / 2) / total).clamp(1, count as u64 - 1) as usize;
     let mut units = balance(&syntax, syntax_units);
     units.extend(balance(&rest, count - syntax_units));
-    let text: String = units
-        .iter()
-        .map(|unit| unit.iter().map(|p| format!("{}\n", p.display())).collect::<String>() + "\n")
-        .collect();
+    let mut text = String::new();
+    for unit in &units {
+        for path in unit {
+            text.push_str(&format!("{}\n", path.display()));
+        }
+        text.push('\n');
+    }
     let _ = fs::write(record, text);
     units
+}
+
+/// Whether the sorted `recorded` are the paths of the sorted `sources`.
+fn same_paths(recorded: &[&Path], sources: &[Source]) -> bool {
+    if recorded.len() != sources.len() {
+        return false;
+    }
+    for (index, source) in sources.iter().enumerate() {
+        if recorded[index] != source.path {
+            return false;
+        }
+    }
+    true
+}
+
+fn layer_size(layer: &[&Source]) -> u64 {
+    let mut size = 0;
+    for source in layer {
+        size += source.size;
+    }
+    size
 }
 
 /// Largest file first into the unit that holds the least so far.
@@ -96,31 +134,45 @@ fn balance(sources: &[&Source], count: usize) -> Vec<Vec<PathBuf>> {
     sort::sort_by(&mut by_size, &|a, b| b.size.cmp(&a.size).then(a.path.cmp(&b.path)));
     let mut units: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count.min(sources.len()).max(1)];
     for source in by_size {
-        let lightest = units
-            .iter_mut()
-            .min_by_key(|(size, _)| *size)
-            .expect("at least one unit");
-        lightest.0 += source.size;
-        lightest.1.push(source.path.clone());
+        // The first of the lightest.
+        let mut lightest = 0;
+        for (index, unit) in units.iter().enumerate() {
+            if unit.0 < units[lightest].0 {
+                lightest = index;
+            }
+        }
+        units[lightest].0 += source.size;
+        units[lightest].1.push(source.path.clone());
     }
-    units
-        .into_iter()
-        .map(|(_, mut files)| {
+    let mut grouped = Vec::new();
+    for (_, mut files) in units {
+        if !files.is_empty() {
             sort::sort_by(&mut files, &|a, b| a.cmp(b));
-            files
-        })
-        .filter(|files| !files.is_empty())
-        .collect()
+            grouped.push(files);
+        }
+    }
+    grouped
 }
 
 /// Units as blank-line-separated lists of paths.
 fn read_record(record: &Path) -> Option<Vec<Vec<PathBuf>>> {
     let text = fs::read_to_string(record).ok()?;
-    let units: Vec<Vec<PathBuf>> = text
-        .split("\n\n")
-        .map(|block| block.lines().filter(|l| !l.is_empty()).map(PathBuf::from).collect::<Vec<_>>())
-        .filter(|unit| !unit.is_empty())
-        .collect();
+    let mut units = Vec::new();
+    let mut rest = text.as_str();
+    while !rest.is_empty() {
+        let block_end = text::find(rest, "\n\n").unwrap_or(rest.len());
+        let block = &rest[..block_end];
+        rest = &rest[(block_end + 2).min(rest.len())..];
+        let mut unit = Vec::new();
+        for line in block.lines() {
+            if !line.is_empty() {
+                unit.push(PathBuf::from(line));
+            }
+        }
+        if !unit.is_empty() {
+            units.push(unit);
+        }
+    }
     Some(units)
 }
 

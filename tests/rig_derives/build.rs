@@ -12,6 +12,8 @@ mod jobserver;
 #[allow(dead_code)]
 #[path = "../../engine/build/sort.rs"]
 mod sort;
+#[path = "../../engine/build/text.rs"]
+mod text;
 #[path = "../../engine/build/toolchain.rs"]
 mod toolchain;
 
